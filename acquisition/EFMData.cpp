@@ -85,6 +85,8 @@ CEFMData::CEFMData()
 
 CEFMData::~CEFMData()
 {
+    if (m_bKPMActive)
+        GiveLoopSettingsBack();
     if (CIniFile* pIni = GetIniFile())
         for (const GainSetting_t& setting : GAIN_SETTINGS)
             pIni->SetNumber(EFM_SETTINGS_SECTION, setting.pszKey, this->*setting.pMember);
@@ -310,8 +312,13 @@ bool CEFMData::SetKPMActive(bool bOn)
     }
     m_bKPMActive = bOn;
     if (!bOn)
+    {
+        GiveLoopSettingsBack();
         return true;
+    }
     C2ndFeedback* pLoop = Get2ndFeedback(m_iAuxiliaryLoop);
+    m_loopBefore = {true,          pLoop->GetSetPoint(),         pLoop->GetP(),
+                    pLoop->GetI(), pLoop->GetInputChannelName(), pLoop->GetOutputChannelNumber()};
     pLoop->SetSetPoint(0.0);
     pLoop->SetP(GetP(false));
     pLoop->SetI(GetI(false));
@@ -322,6 +329,26 @@ bool CEFMData::SetKPMActive(bool bOn)
     pLoop->SetOutputChannelNumber(KPM_OUTPUT_CHANNEL);
     PostRefresh(GetDialogFeedbackAuxiliarPageWindow(m_iAuxiliaryLoop));
     return true;
+}
+
+void CEFMData::GiveLoopSettingsBack()
+{
+    C2ndFeedback* pLoop = Get2ndFeedback(m_iAuxiliaryLoop);
+    if (!pLoop || !m_loopBefore.bKept)
+        return;
+    m_loopBefore.bKept = false;
+    pLoop->SetSetPoint(m_loopBefore.lfSetPoint);
+    pLoop->SetP(m_loopBefore.lfP);
+    pLoop->SetI(m_loopBefore.lfI);
+    // A channel that is gone leaves the loop on KPM's.
+    const CChannelsManagerInput* pInputs = GetChannelsManagerInput();
+    if (CChannel* pInput = pInputs && !m_loopBefore.strInput.IsEmpty()
+                               ? pInputs->GetChannelByName(m_loopBefore.strInput, true)
+                               : nullptr)
+        pLoop->SetInputChannel(pInput);
+    if (m_loopBefore.iOutput > 0)
+        pLoop->SetOutputChannelNumber(m_loopBefore.iOutput);
+    PostRefresh(GetDialogFeedbackAuxiliarPageWindow(m_iAuxiliaryLoop));
 }
 
 void CEFMData::SetSurfacePotentialChannel(CChannel* pTarget, CChannel* pSource, const CString& strName)

@@ -22,7 +22,8 @@ class CEFMData
 public:
     // Reads the six gains of EFM_SETTINGS_SECTION, when there is a main settings file.
     CEFMData();
-    // Writes them back.
+    // Writes them back; a loop that KPM still holds takes back its own settings, so that the
+    // loop's section keeps them.
     virtual ~CEFMData();
     CEFMData(const CEFMData&) = delete;
     CEFMData& operator=(const CEFMData&) = delete;
@@ -64,7 +65,8 @@ public:
     void SetBiasDCMax(double lfVolts);
     // On: the first of the three loops that exists and is off is switched on and set up for KPM;
     // false, changing nothing else, when none qualifies or that loop refuses. Off: the KPM loop is
-    // switched off; false when it refuses.
+    // switched off and takes back the set point, gains and channels it had before KPM; false when
+    // it refuses.
     bool SetKPMActive(bool bOn);
     // The target (or, without one, a new input channel added to the input channels) becomes a copy
     // of the existing source named strName.
@@ -99,6 +101,20 @@ public:
     double m_lfEFMSignalMax = 5.0;
 
 private:
+    // What the KPM loop held before KPM set it up: its input by name, as the channels may be
+    // rebuilt meanwhile, and its output by number.
+    struct LoopSettings_t
+    {
+        bool bKept = false;
+        double lfSetPoint = 0.0;
+        double lfP = 0.0;
+        double lfI = 0.0;
+        CString strInput;
+        int iOutput = -1;
+    };
+    void GiveLoopSettingsBack();
+
+    LoopSettings_t m_loopBefore;
     // The member of the stored P (I with bP false) of the dynamic input; null for an input
     // without gains.
     double CEFMData::*StoredGain(bool bP) const;

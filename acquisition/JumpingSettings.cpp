@@ -196,9 +196,14 @@ int CJumpingSettings::GetNonContactIndex() const
     return iIndex == 0 ? 1 : iIndex;
 }
 
-void CJumpingSettings::WriteToBoard(CDPRam& dpram) const
+int CJumpingSettings::GetJumpOffDAC() const
 {
     const CMicro* pMicro = GetMicro();
+    return pMicro ? SaturateToInt(pMicro->ZNanometersToDAC(-m_lfJumpOff, false, true)) : 0;
+}
+
+void CJumpingSettings::WriteToBoard(CDPRam& dpram) const
+{
     const CMeasure limit = GetLimit();
     const int iLimit = std::clamp(
         SaturateToInt(UnitToDSPVolts(limit.GetValue(limit.GetUnit()), limit.GetUnit()) * DAC_UNITS_PER_VOLT),
@@ -210,7 +215,7 @@ void CJumpingSettings::WriteToBoard(CDPRam& dpram) const
         int iValue;
     } words[] = {
         {21, m_iJumpSample},
-        {22, pMicro ? SaturateToInt(pMicro->ZNanometersToDAC(-m_lfJumpOff, false, true)) : 0},
+        {22, GetJumpOffDAC()},
         {23, m_iControlCycles},
         {24, GetDataSource() == SOURCE_AVERAGE ? 0 : 1},
         {26, GetNonContactIndex()},

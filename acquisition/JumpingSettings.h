@@ -56,6 +56,8 @@ public:
     int GetAdhesionIndex() const;
     int GetNonContactIndex() const;
 
+    // The jump's height as a Z move in DAC units: negative for a jump up; 0 without a microscope.
+    int GetJumpOffDAC() const;
     // The scan's jumping words, written with the scan parameters.
     void WriteToBoard(CDPRam& dpram) const;
 

@@ -143,6 +143,12 @@ void WriteMovieWords(CDPRam& dpram, const CTopo* pTopo)
     dpram.SetDPRamArrayValue(ToFloatWord(pMovie->GetSetPointStep() * DAC_UNITS_PER_VOLT, 28), 28);
 }
 
+// A retrace whose first pass jumps: the board takes the jump's words for it.
+bool RetraceJumpsFirst(const CScanOptions* pOptions, const CRetraceSettings* pRetrace)
+{
+    return pOptions && pOptions->m_bRetraceMode && pRetrace && pRetrace->m_bJumpingOn1stScan;
+}
+
 // The retrace group: the second pass of every retrace line (and the backward line of X mode 3).
 void WriteRetrace(CDPRam& dpram, const CMicro& micro, const CScanOptions* pOptions, const CTopo* pTopo)
 {
@@ -160,7 +166,7 @@ void WriteRetrace(CDPRam& dpram, const CMicro& micro, const CScanOptions* pOptio
             dpram.SetDPRamParameter(pRetrace->m_tbAuxiliaryFeedback[iLoop] ? 1 : 0, iParameter);
         dpram.SetDPRamParameter(ToDacWord(micro.ZNanometersToDAC(-pRetrace->m_fZLift, false, false), 15), 15);
         dpram.SetDPRamParameter(pRetrace->m_iWaitTime, 85);
-        dpram.SetDPRamParameter(bRetraceMode && pRetrace->m_bJumpingOn1stScan ? 1 : 0, 20);
+        dpram.SetDPRamParameter(RetraceJumpsFirst(pOptions, pRetrace) ? 1 : 0, 20);
         if (IsDspC6678())
             dpram.SetDPRamParameter(pRetrace->m_iFrequencyShiftGain, 302);
         dpram.SetDPRamParameter(pRetrace->AllAuxiliaryLoopsAllowBias() ? 1 : 0, 212);
@@ -411,7 +417,8 @@ void CThreadDSP::WriteScanParameters()
         pRear->WriteToBoard(*pDPRam);
     else
         CRearBNCData().WriteToBoard(*pDPRam);
-    if (const CJumpingSettings* pJumping = GetJumpingSettings(); pJumping && m_bJumping)
+    if (const CJumpingSettings* pJumping = GetJumpingSettings();
+        pJumping && (m_bJumping || RetraceJumpsFirst(pOptions, GetRetraceSettings())))
         pJumping->WriteToBoard(*pDPRam);
     WriteSpectroscopyImagingParameters(*pDPRam);
     const CDsp* pDsp = GetDsp();

@@ -121,6 +121,7 @@ void CDialogFastAcqMode::InitToolTips()
                                    pSettings ? pSettings->GetFastFrequency() : 0.0, "Fast frequency", -1,
                                    static_cast<int>(IDC_SCROLL_FAST_FREQUENCY));
     m_pEditFrequency->SetSteps(1, 0.1, 0.01, 0.001);
+    m_pEditFrequency->SetMinimum(MINIMUM_SPEED, true);
     m_pEditFrequency->RefreshColor(false, true);
     AddToolTipNoText(IDC_BUTTON_ACTIVATE_FAST_ACQ_MODE);
     UpdateToolTip(IDC_BUTTON_ACTIVATE_FAST_ACQ_MODE, "Activates / deactivates Falx Scan");
@@ -181,6 +182,13 @@ bool CDialogFastAcqMode::Activate()
     const CDsp* pDsp = GetDsp();
     if (!pSettings || pSettings->IsActive() || !pScanBar || !pTopo || !pDsp)
         return false;
+    // Only a settings file edited by hand gives a speed below the field's limit: refused as the
+    // field refuses it.
+    if (!(pSettings->GetFastFrequency() >= MINIMUM_SPEED))
+    {
+        ShowMessageBox(SPEED_NOT_ALLOWED, MB_ICONERROR);
+        return false;
+    }
     const int iBlock = pDsp->GetDataBlockSize();
     const int iTyped = static_cast<int>(pScanBar->GetEdit(CTopoDlgBar::EDIT_POINTS)->GetValue());
     const int iApplied = pTopo->m_iPoints.load();

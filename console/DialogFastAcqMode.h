@@ -26,6 +26,10 @@ public:
         "Too many points for Falx Scan.\nNumber of points will be reduced to %d.\nDo you want to continue?";
     // The line frequency the scan keeps when the mode ends.
     static constexpr double FREQUENCY_AFTER = 1.0;
+    // The slowest initial speed, the least the field's one decimal shows: a speed of 0 would
+    // leave the scan crawling at the board's slowest line.
+    static constexpr double MINIMUM_SPEED = 0.1;
+    static constexpr const char* SPEED_NOT_ALLOWED = "Fast frequency not allowed";
 
     CDialogFastAcqMode();
     ~CDialogFastAcqMode() override;

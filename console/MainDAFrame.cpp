@@ -24,6 +24,8 @@
 #include "acquisition/Topo.h"
 #include "console/AcquisitionLithography.h"
 #include "console/ConsoleAccessors.h"
+#include "console/DialogFastAcqMode.h"
+#include "console/DialogOpticalFiberEtching.h"
 #include "console/DialogRetrace.h"
 #include "console/DialogSavingOptions.h"
 #include "console/DialogScanOptions.h"
@@ -1184,6 +1186,14 @@ BOOL CMainDAFrame::FinishAcquisition()
     DestroyLockInPanels();
     DestroyCurveFrames();
     EndMovieAcquisition();
+    // Falx Scan and a fibre's light detection end as their own switches end them: the scan
+    // settings, which the next acquisition starts from, keep the imaging scan, not the fast line
+    // rate or the etching set.
+    if (CDialogFastAcqMode* pFalx = GetDialogFastAcqMode())
+        pFalx->Deactivate();
+    if (CDialogOpticalFiberEtching* pEtching = GetDialogOpticalFiberEtching();
+        pEtching && CDialogOpticalFiberEtching::IsDetecting())
+        pEtching->OnStart(pEtching->GetActiveSet());
     // The photodiode and the position windows show the acquisition's document.
     if (m_pDialogPhotodiode)
         ToggleDialogPhotodiode();

@@ -8,6 +8,7 @@
 #include "acquisition/ForceCaliData.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
+#include "acquisition/JumpingSettings.h"
 #include "acquisition/NonLinearData.h"
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/RetraceSettings.h"
@@ -303,6 +304,44 @@ TEST_F(ScanParametersMapTest, TheRetraceOptionsGiveTheZModeOfThePasses)
     m_thread.WriteScanParameters();
     EXPECT_EQ(Int(14), 5);
     EXPECT_EQ(Int(20), 0);
+}
+
+// The jump's words go with a jumping scan and with a retrace whose first pass jumps.
+TEST_F(ScanParametersMapTest, TheJumpsWordsGoWhereverTheTipJumps)
+{
+    CJumpingSettings jumping;
+    SetJumpingSettings(&jumping);
+    jumping.m_lfJumpOff = 30.0;
+    jumping.SetJumpSample(12);
+    // 30 nm up at 32.768 DAC units per nm.
+    const int iJumpOff = static_cast<int>(std::trunc(-30.0 * 3276.8 / 100.0));
+    struct
+    {
+        bool bJumping;
+        bool bRetrace;
+        bool bFirstPassJumps;
+        int iJumpSample;
+        int iJumpOff;
+    } const cases[] = {
+        {false, false, true, 0, 0},
+        {false, true, false, 0, 0},
+        {false, true, true, 12, iJumpOff},
+        {true, false, false, 12, iJumpOff},
+    };
+    for (const auto& test : cases)
+    {
+        m_pDPRam->SetDPRamParameter(0, 21);
+        m_pDPRam->SetDPRamParameter(0, 22);
+        m_options.m_bJumpingMode = test.bJumping;
+        m_options.m_bRetraceMode = test.bRetrace;
+        m_retrace.m_bJumpingOn1stScan = test.bFirstPassJumps;
+        m_thread.WriteScanParameters();
+        const int iCase = static_cast<int>(&test - cases);
+        EXPECT_EQ(Int(21), test.iJumpSample) << iCase;
+        EXPECT_EQ(Int(22), test.iJumpOff) << iCase;
+        EXPECT_EQ(Int(20), test.bRetrace && test.bFirstPassJumps ? 1 : 0) << iCase;
+    }
+    SetJumpingSettings(nullptr);
 }
 
 TEST_F(ScanParametersMapTest, TheControllerAsExactFloats)

@@ -382,6 +382,45 @@ TEST_F(EFMDataTest, KPMTakesLoop1WhenLoop0IsOnAndSetsItUp)
     page.DestroyWindow();
 }
 
+// The loop KPM borrows was someone's: KPM off, and an acquisition ending under KPM, give it back
+// the set point, gains and channels it had, while what was typed for KPM stays with KPM.
+TEST_F(EFMDataTest, KPMGivesItsLoopBackAsItWas)
+{
+    Loop(0).SetSetPoint(0.3);
+    Loop(0).SetP(2.0);
+    Loop(0).SetI(0.5);
+    Loop(0).SetInputChannel(m_doc.GetChannelsManagerInput()->GetChannelByName("Input 3", true));
+    Loop(0).SetOutputChannelNumber(6);
+    // KPM's input is acquired too.
+    m_doc.GetChannelsManagerInput()->GetChannelByPrimaryNumber(13)->SetEnabled(true);
+    m_pData->m_lfForceGradientP = 0.75;
+    m_pData->SetEFMActive(true);
+    for (const bool bByFinish : {false, true})
+    {
+        ASSERT_TRUE(m_pData->SetKPMActive(true)) << bByFinish;
+        ASSERT_EQ(m_pData->m_iAuxiliaryLoop, 0);
+        ASSERT_EQ(Loop(0).GetInputChannelName(), "Input 13");
+        ASSERT_EQ(Loop(0).GetOutputChannelNumber(), 4);
+        m_pData->SetP(4.0);
+        if (bByFinish)
+        {
+            SetEFMData(nullptr);
+            m_pData.reset();
+        }
+        else
+            ASSERT_TRUE(m_pData->SetKPMActive(false));
+        EXPECT_FALSE(Loop(0).IsOn() && !bByFinish) << bByFinish;
+        EXPECT_EQ(Loop(0).GetSetPoint(), 0.3) << bByFinish;
+        EXPECT_EQ(Loop(0).GetP(), 2.0) << bByFinish;
+        EXPECT_EQ(Loop(0).GetI(), 0.5) << bByFinish;
+        EXPECT_EQ(Loop(0).GetInputChannelName(), "Input 3") << bByFinish;
+        EXPECT_EQ(Loop(0).GetOutputChannelNumber(), 6) << bByFinish;
+        if (!bByFinish)
+            EXPECT_EQ(m_pData->m_lfForceGradientP, 4.0);
+        Loop(0).SetOn(false);
+    }
+}
+
 TEST_F(EFMDataTest, KPMFailsWithoutAFreeLoopOrWhenTheFreeOneRefuses)
 {
     m_pData->SetEFMActive(true);

@@ -158,6 +158,56 @@ TEST_F(DynamicBarsTour, TheEFMBarSwitchesEFMOnTheSecondUnitAndKPMWithIt)
     EXPECT_FALSE(pEFM->m_bKPMActive);
 }
 
+TEST_F(DynamicBarsTour, KPMBorrowsAFreeLoopAndGivesItBackAsItsPageSetIt)
+{
+    ChooseShippedHead(1);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(SwitchDynamicModeOn());
+    // The first loop, set up by hand and left off.
+    ASSERT_TRUE(Menu("View/2nd Feedback"));
+    auto* pLoops = dynamic_cast<CDialogFeedbackAuxiliar*>(ShownBar(ID_2nd_CONTROLLER));
+    ASSERT_NE(pLoops, nullptr);
+    ASSERT_NE(pLoops->GetPage(0), nullptr);
+    const CTourControls page(pLoops->GetPage(0), CDialog2ndFeedback::CAPTION);
+    ASSERT_TRUE(page.Type(IDC_EDIT_FEEDBACK_GAIN, "-4"));
+    ASSERT_TRUE(page.Type(IDC_EDIT_I, "5"));
+    ASSERT_TRUE(page.Type(IDC_EDIT_P, "20\n"));
+    C2ndFeedback* pLoop = Get2ndFeedback(0);
+    ASSERT_NE(pLoop, nullptr);
+    ASSERT_TRUE(WaitFor("the loop's gains stored", [&] { return std::fabs(pLoop->GetP() - 20e-4) < 1e-15; }));
+    ASSERT_FALSE(pLoop->IsOn());
+    const CString strInput = pLoop->GetInputChannelName();
+    const int iOutput = pLoop->GetOutputChannelNumber();
+    const double lfSetPoint = pLoop->GetSetPoint();
+    const double lfI = pLoop->GetI();
+
+    ASSERT_TRUE(Menu(std::vector<std::string>{"View", "EFM/KPM"}));
+    const CTourControls bar(ShownBar(ID_VIEW_EFM), "the EFM/KPM bar");
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_EFM_ACTIVE));
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_EFM_KPM));
+    const CEFMData* pEFM = GetEFMData();
+    ASSERT_TRUE(pEFM && pEFM->m_bKPMActive);
+    ASSERT_EQ(pEFM->m_iAuxiliaryLoop, 0);
+    EXPECT_TRUE(pLoop->IsOn());
+    // KPM holds the second unit's X (its input, one past the DSP channel) at zero through output 4.
+    EXPECT_EQ(pLoop->GetInputChannelNumber(), GetLockIn(1)->GetXChannel() + 1);
+    EXPECT_EQ(pLoop->GetOutputChannelNumber(), 4);
+    EXPECT_EQ(pLoop->GetP(), pEFM->GetP(false));
+
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_EFM_KPM));
+    EXPECT_FALSE(pEFM->m_bKPMActive);
+    EXPECT_TRUE(WaitFor("the loop off", [&] { return !pLoop->IsOn(); }));
+    EXPECT_EQ(pLoop->GetInputChannelName(), strInput);
+    EXPECT_EQ(pLoop->GetOutputChannelNumber(), iOutput);
+    EXPECT_EQ(pLoop->GetSetPoint(), lfSetPoint);
+    EXPECT_NEAR(pLoop->GetP(), 20e-4, 1e-15);
+    EXPECT_EQ(pLoop->GetI(), lfI);
+    EXPECT_TRUE(WaitFor("the page showing its own gain again",
+                        [&] { return std::fabs(StringToDouble(page.GetText(IDC_EDIT_P)) - 20.0) < 1e-9; }));
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_EFM_ACTIVE));
+}
+
 TEST_F(DynamicBarsTour, TheImpedancePanelCalibratesOnTheSecondUnitAndThenOffersItsSpectroscopy)
 {
     ChooseShippedHead(1);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <initializer_list>
 #include <memory>
 #include <utility>
@@ -24,6 +25,7 @@
 #include "controls/NumericColorEdit.h"
 #include "dsp/DPRam.h"
 #include "dsp/DspAccessors.h"
+#include "foundation/NumberTexts.h"
 #include "resources/Resource.h"
 #include "shell/RemoteControlCommandInfo.h"
 #include "shell/RemoteControlResponse.h"
@@ -246,6 +248,69 @@ TEST_F(ScanModePanelsTour, FalxScanLimitsThePointsToTheBoardsBlockTakesItsSpeedA
     EXPECT_TRUE(arrowShown());
     EXPECT_TRUE(
         WaitFor("one line per second", [&] { return std::fabs(pTopo->m_lfFrequency.load() - 1.0) < 0.05; }));
+
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
+
+TEST_F(ScanModePanelsTour, FalxScanEndsWithTheAcquisitionAndTheNextOneStartsAtOneLinePerSecond)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu("View/Falx Scan"));
+    ASSERT_NE(GetDialogFastAcqMode(), nullptr);
+    {
+        const CTourControls bar(GetDialogFastAcqMode(), CDialogFastAcqMode::CAPTION);
+        ASSERT_TRUE(bar.Type(IDC_EDIT_FAST_FREQUENCY, "8\n"));
+        ASSERT_TRUE(bar.Press(IDC_BUTTON_ACTIVATE_FAST_ACQ_MODE));
+    }
+    ASSERT_TRUE(GetFastAcqModeSettings()->IsActive());
+    ASSERT_NEAR(GetTopo()->m_lfFrequency.load(), 8.0, 0.5);
+
+    // Finished while it runs, and started again: the fast scan does not come back with the scan.
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+    OnBox("Control Unit not present. Acquisition will work on SIMULATION mode", IDOK);
+    ASSERT_TRUE(Menu("Acquisition/Start"));
+    ASSERT_NE(GetFastAcqModeSettings(), nullptr);
+    EXPECT_FALSE(GetFastAcqModeSettings()->IsActive());
+    EXPECT_NEAR(GetTopo()->m_lfFrequency.load(), 1.0, 0.05);
+    const CTourControls scan(GetTopoDlgBar(), CTopoDlgBar::CAPTION);
+    EXPECT_NEAR(StringToDouble(scan.GetText(IDC_FREQ)), 1.0, 0.05);
+    ASSERT_TRUE(Menu("View/Falx Scan"));
+    ASSERT_NE(GetDialogFastAcqMode(), nullptr);
+    EXPECT_TRUE(CTourControls(GetDialogFastAcqMode(), CDialogFastAcqMode::CAPTION)
+                    .ShowsPicture(IDC_BUTTON_ACTIVATE_FAST_ACQ_MODE, IDI_ICON_RED));
+
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
+
+TEST_F(ScanModePanelsTour, FalxScanTakesNoSpeedOfZeroFromItsFieldNorFromTheSettingsFile)
+{
+    std::ofstream(ProgramFolder() / "Ini" / "Zolt.ini") << "[Falx Scan Settings]\n\n    Fast Frequency: 0\n";
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu("View/Falx Scan"));
+    ASSERT_NE(GetDialogFastAcqMode(), nullptr);
+    const CTourControls bar(GetDialogFastAcqMode(), CDialogFastAcqMode::CAPTION);
+    CFastAcqModeSettings* pSettings = GetFastAcqModeSettings();
+    ASSERT_NE(pSettings, nullptr);
+    ASSERT_EQ(pSettings->GetFastFrequency(), 0.0);
+    const double lfFrequency = GetTopo()->m_lfFrequency.load();
+    // The scan would crawl at the board's slowest line: the switch stays off.
+    OnBox(CDialogFastAcqMode::SPEED_NOT_ALLOWED, IDOK);
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_ACTIVATE_FAST_ACQ_MODE));
+    EXPECT_FALSE(pSettings->IsActive());
+    EXPECT_TRUE(bar.ShowsPicture(IDC_BUTTON_ACTIVATE_FAST_ACQ_MODE, IDI_ICON_RED));
+    EXPECT_EQ(GetTopo()->m_lfFrequency.load(), lfFrequency);
+
+    // Typed, 0 is taken up to the field's least speed.
+    OnBox("Fast frequency too small. We will adjust to the minimum allowed", IDOK);
+    EXPECT_FALSE(bar.Type(IDC_EDIT_FAST_FREQUENCY, "0\n")) << "the field does not keep it";
+    EXPECT_TRUE(WaitFor("the least speed stored", [pSettings]
+                        { return pSettings->GetFastFrequency() == CDialogFastAcqMode::MINIMUM_SPEED; }));
+    EXPECT_EQ(bar.GetText(IDC_EDIT_FAST_FREQUENCY), "0.1");
 
     OnBox("Are you sure you want to finish acquisition?", IDYES);
     ASSERT_TRUE(Menu("Acquisition/Finish"));

@@ -273,6 +273,37 @@ TEST_F(ScanModesTwoTour, FibreEtchingScansWithTheOpenSetUntilTheBoardSeesLightAn
     Finish();
 }
 
+TEST_F(ScanModesTwoTour, AnAcquisitionFinishedWhileTheLightIsWatchedStartsAgainFromTheImagingSet)
+{
+    CDialogOpticalFiberEtching* pDialog = nullptr;
+    ASSERT_TRUE(StartFibreEtching(&pDialog));
+    const CTourControls dialog(pDialog, CDialogOpticalFiberEtching::CAPTION);
+    const CTopo* pTopo = GetTopo();
+    ASSERT_NE(pTopo, nullptr);
+    const double lfFrequency = pTopo->m_lfFrequency.load();
+    const double lfBias = pTopo->m_lfBias.load();
+    const double lfSetPoint = pTopo->GetSetPoint("DAC");
+    ASSERT_TRUE(dialog.Type(IDC_EDIT_OPTICAL_FIBER_ETCHING_FREQUENCY_OPEN, "2"));
+    ASSERT_TRUE(dialog.Press(IDC_BUTTON_OPTICAL_FIBER_ETCHING_UPDATE_OPEN));
+    ASSERT_TRUE(dialog.Press(IDC_BUTTON_OPTICAL_FIBER_ETCHING_START_OPEN));
+    ASSERT_TRUE(GetOpticalFiberEtchingData()->IsOpenDetectionOn());
+    ASSERT_GT(std::fabs(pTopo->m_lfFrequency.load() - lfFrequency), 0.5) << "the scan runs with the Open set";
+
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+    OnBox("Control Unit not present. Acquisition will work on SIMULATION mode", IDOK);
+    ASSERT_TRUE(Menu("Acquisition/Start"));
+    ASSERT_NE(GetTopo(), nullptr);
+    // As near as the line rates the board reaches.
+    EXPECT_NEAR(GetTopo()->m_lfFrequency.load(), lfFrequency, 0.01);
+    EXPECT_DOUBLE_EQ(GetTopo()->m_lfBias.load(), lfBias);
+    EXPECT_DOUBLE_EQ(GetTopo()->GetSetPoint("DAC"), lfSetPoint);
+    ASSERT_NE(GetOpticalFiberEtchingData(), nullptr);
+    EXPECT_FALSE(GetOpticalFiberEtchingData()->IsOpenDetectionOn());
+    EXPECT_EQ(GetDPRam()->GetDPRamParameter(68), 0) << "the board watches no light";
+    Finish();
+}
+
 TEST_F(ScanModesTwoTour, The3dModesAcquisitionPointIsMarkedOnTheGeneralScreenAsItsFieldsChange)
 {
     ASSERT_TRUE(Start());

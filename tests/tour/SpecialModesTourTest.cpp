@@ -42,6 +42,7 @@
 #include "console/DialogJumping.h"
 #include "console/DialogMFMSettings.h"
 #include "console/DialogPiezoresponse.h"
+#include "console/DialogRetrace.h"
 #include "console/DialogScanOptions.h"
 #include "console/DialogSnomSettings.h"
 #include "console/MainDAFrame.h"
@@ -54,6 +55,8 @@
 #include "data/ZoltImage.h"
 #include "devices/CommonLockIn.h"
 #include "devices/DeviceAccessors.h"
+#include "dsp/DPRam.h"
+#include "dsp/DspAccessors.h"
 #include "files/GraphReader.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/ZoltStream.h"
@@ -455,6 +458,45 @@ TEST_F(SpecialModesTour, TheJumpingLimitFollowsTheScanBarsSetPointIntoItsNextUni
     ASSERT_TRUE(jumping.Type(IDC_EDIT_JUMPING_Z_JUMP_FN_LIMIT, "0.5\n"));
     EXPECT_EQ(pJumping->GetLimit().GetUnit(), strOther);
     EXPECT_DOUBLE_EQ(pJumping->GetLimit().GetValue(""), 0.5);
+
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
+
+TEST_F(SpecialModesTour, ARetraceWhoseFirstPassJumpsGivesTheBoardTheJumpOfTheJumpingBar)
+{
+    ChooseHead("AFM");
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    const CMainDAFrame* pFrame = App() ? App()->GetMainDAFrame() : nullptr;
+    ASSERT_NE(pFrame, nullptr);
+    ASSERT_TRUE(Menu("Scanning/Jumping Plus Settings"));
+    const CTourControls jumping(pFrame->GetViewBar(ID_SCANNING_JUMPING), "the jumping bar");
+    ASSERT_TRUE(jumping.Type(IDC_EDIT_JUMPING_Z_JUMP_OFF, "30\n"));
+    ASSERT_TRUE(jumping.Type(IDC_EDIT_JUMPING_Z_JUMP_SAMPLE, "40\n"));
+    const CJumpingSettings* pJumping = GetJumpingSettings();
+    ASSERT_NE(pJumping, nullptr);
+    ASSERT_EQ(pJumping->GetJumpSample(), 40);
+    ASSERT_TRUE(Menu("Scanning/Retrace Settings"));
+    const CTourControls retrace(pFrame->GetViewBar(ID_SCANNING_RETRACE), "the Retrace Settings bar");
+    ASSERT_TRUE(retrace.Check(IDC_CHECK_RETRACE_JUMP_ON_1ST_SCAN, true));
+
+    // The scan never jumped: only the retrace's first pass does, with the jump typed.
+    ASSERT_TRUE(Menu("Scanning/Scan options"));
+    const CTourControls options(pFrame->GetViewBar(ID_SCANNING_GENERAL_SETTINGS), "the Scan options bar");
+    ASSERT_TRUE(options.Press(IDC_CHECK_SCAN_OPTIONS_RETRACE));
+    ASSERT_TRUE(GetScanOptions() && GetScanOptions()->m_bRetraceMode);
+    ASSERT_FALSE(GetScanOptions()->m_bJumpingMode);
+    const CDPRam* pDPRam = GetDPRam();
+    ASSERT_NE(pDPRam, nullptr);
+    EXPECT_TRUE(WaitFor("the first pass's jump on the board",
+                        [&]
+                        {
+                            return pDPRam->GetDPRamParameter(20) == 1 &&
+                                   pDPRam->GetDPRamParameter(21) == 40 &&
+                                   pDPRam->GetDPRamParameter(22) == pJumping->GetJumpOffDAC();
+                        }));
+    EXPECT_LT(pJumping->GetJumpOffDAC(), 0) << "the tip jumps up";
 
     OnBox("Are you sure you want to finish acquisition?", IDYES);
     ASSERT_TRUE(Menu("Acquisition/Finish"));
