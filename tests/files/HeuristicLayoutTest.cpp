@@ -478,3 +478,75 @@ TEST_F(ConfiguredLayoutRowTest, LayoutsThatGiveNoImageRefuseTheFile)
     EXPECT_EQ(GetGraphReader()->ReadHeuristicConfigurationFile(&stream, nullptr, nullptr),
               GRAPH_READ_INTERNAL_FAILURE);
 }
+
+// A file of layouts edited by hand or damaged: each count, size and type replaced by a number no
+// layout holds. Counts that are none refuse the file; a header beyond it too; a negative header
+// is an unknown one, read as the data that end the file; every image read lies within the file.
+TEST_F(ConfiguredLayoutRowTest, LayoutsOfDamagedNumbersRefuseTheFileOrReadWithinIt)
+{
+    const std::string bytes = Le16Values(8, 1);
+    const std::string layout = LayoutSection("damaged", "raw", 1, 0);
+    const char* const hostile[] = {"2147483647", "-2147483648",          "-1",  "0",
+                                   "1e300",      "99999999999999999999", "nan", "x"};
+    struct Key_t
+    {
+        const char* pszKey;
+        // Whether every hostile number refuses the file.
+        bool bRefused;
+    };
+    const Key_t keys[] = {{"Fixed number of rows: 2", true},
+                          {"Fixed number of columns: 2", true},
+                          {"Fixed number of images: 1", false},
+                          {"Fixed header size: 0", false},
+                          {"Data type: 1", false}};
+    for (const Key_t& key : keys)
+        for (const char* pszNumber : hostile)
+        {
+            const std::string name(key.pszKey);
+            const std::string stated = name.substr(0, name.find(':') + 2) + pszNumber;
+            std::string text = layout;
+            text.replace(text.find(name), name.size(), stated);
+            WriteConfigurations(text);
+            CGraphArray graphs;
+            const int iResult = Read("scan.raw", bytes, &graphs);
+            if (key.bRefused)
+                EXPECT_EQ(iResult, GRAPH_READ_UNREADABLE) << stated;
+            else
+                EXPECT_TRUE(iResult == GRAPH_READ_OK || iResult == GRAPH_READ_PARTIAL ||
+                            iResult == GRAPH_READ_UNREADABLE)
+                    << stated << ": " << iResult;
+            for (int i = 0; i < graphs.GetSize(); ++i)
+            {
+                const auto* pImage = dynamic_cast<const CImageSTM*>(graphs[i]);
+                ASSERT_NE(pImage, nullptr) << stated;
+                EXPECT_LE(pImage->GetRows() * pImage->GetColumns(), static_cast<int>(bytes.size())) << stated;
+            }
+            Delete(&graphs);
+        }
+
+    // A header of 2^31 - 1 bytes lies beyond the file; one of -1 is unknown, so the last 2 x 2 values
+    // are read; an image count beyond the file reads the images it holds.
+    const struct
+    {
+        const char* pszKey;
+        const char* pszStated;
+        int iResult;
+        int nGraphs;
+        double lfFirst;
+    } cases[] = {
+        {"Fixed header size: 0", "Fixed header size: 2147483647", GRAPH_READ_UNREADABLE, 0, 0.0},
+        {"Fixed header size: 0", "Fixed header size: -1", GRAPH_READ_OK, 1, 5.0},
+        {"Fixed number of images: 1", "Fixed number of images: 2147483647", GRAPH_READ_PARTIAL, 2, 1.0}};
+    for (const auto& c : cases)
+    {
+        std::string text = layout;
+        text.replace(text.find(c.pszKey), std::string(c.pszKey).size(), c.pszStated);
+        WriteConfigurations(text);
+        CGraphArray graphs;
+        EXPECT_EQ(Read("scan.raw", bytes, &graphs), c.iResult) << c.pszStated;
+        ASSERT_EQ(graphs.GetSize(), c.nGraphs) << c.pszStated;
+        if (c.nGraphs > 0)
+            EXPECT_EQ(dynamic_cast<CImageSTM*>(graphs[0])->m_mxData[0][0], c.lfFirst) << c.pszStated;
+        Delete(&graphs);
+    }
+}

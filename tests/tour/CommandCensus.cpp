@@ -57,7 +57,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu File/Heuristic Open...
         {"Analysis", ID_FILE_HEURISTICOPEN, CensusKind_e::EXERCISED,
          "HeuristicOpenTour.AFileOfAnUnknownLayoutOpensByTheLayoutTheUserSavesAndThenWithoutTheDialog, "
-         "HeuristicOpenTour.ALayoutThatDoesNotFitTheFileKeepsTheDialogOpenAndConfigurationsAreRemoved"},
+         "HeuristicOpenTour.ALayoutThatDoesNotFitTheFileKeepsTheDialogOpenAndConfigurationsAreRemoved, "
+         "HeuristicOpenTour.CurvesOfAnUnknownLayoutOpenInCurveWindowsFromRawNumbersAndFromXYText"},
         // menu File/Open Images as group...
         // menu File/Open Session...
         {"Analysis", ID_FILE_OPEN_SESSION, CensusKind_e::EXERCISED,

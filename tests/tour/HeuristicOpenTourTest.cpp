@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "controls/CollapsiblePanel.h"
+#include "data/Curve.h"
 #include "formats/DialogHeuristicOpenManageConfiguration.h"
 #include "foundation/ParametersFile.h"
 #include "platform/ui/ListBox.h"
@@ -13,7 +15,9 @@
 #include "platform/ui/MessagePump.h"
 #include "resources/Resource.h"
 #include "tour/TourControls.h"
+#include "tour/TourFiles.h"
 #include "tour/TourTest.h"
+#include "view/CurveView.h"
 
 namespace fs = std::filesystem;
 
@@ -33,11 +37,31 @@ bool WriteUnknownRamp(const fs::path& path)
     return static_cast<bool>(file);
 }
 
+// Two sets of two sweeps of 50 little-endian floats, nothing before them: point j of line k of
+// set s holds 1000 s + 100 k + j.
+bool WriteRawSweeps(const fs::path& path)
+{
+    std::ofstream file(path, std::ios::binary);
+    for (int s = 0; s < 2; ++s)
+        for (int k = 0; k < 2; ++k)
+            for (int j = 0; j < 50; ++j)
+            {
+                const float value = static_cast<float>(1000 * s + 100 * k + j);
+                file.write(reinterpret_cast<const char*>(&value), sizeof(value));
+            }
+    return static_cast<bool>(file);
+}
 } // namespace
 
 class HeuristicOpenTour : public TourTest
 {
 protected:
+    // The curve a window shows; null for a window of no curve.
+    static const CCurve* CurveOfWindow(CMDIChildWnd* pWindow)
+    {
+        const auto* pView = dynamic_cast<CCurveView*>(ViewOf(pWindow));
+        return pView ? pView->GetCurve() : nullptr;
+    }
     // The manage dialog once it has laid out its folding group of extensions and fixed numbers;
     // null when it never does.
     static CDialogHeuristicOpenManageConfiguration* LaidOutManageDialog(const CTourControls& manage)
@@ -176,4 +200,67 @@ TEST_F(HeuristicOpenTour, ALayoutThatDoesNotFitTheFileKeepsTheDialogOpenAndConfi
     OnBox("Are you sure that you will like to remove this heuristic configuration?", IDYES);
     ASSERT_TRUE(Menu("File/Heuristic Open..."));
     EXPECT_TRUE(Windows().empty()) << WindowTitles();
+}
+
+// A curve layout reads raw sweeps, one curve window a set with the X range typed and the Y values
+// spread over the typed limits; the ASCII type reads pairs of X and Y a line, a curve line a pair.
+TEST_F(HeuristicOpenTour, CurvesOfAnUnknownLayoutOpenInCurveWindowsFromRawNumbersAndFromXYText)
+{
+    ASSERT_TRUE(WriteRawSweeps(DataFolder() / "sweeps.bin"));
+    ASSERT_TRUE(tour_files::WriteBytes(DataFolder() / "pairs.txt", "0, 1, 0, 5\n1, 2, 1, 6\n2, 4, 2, 7\n"));
+    ASSERT_TRUE(Start());
+    OnDialog("Heuristic open",
+             [this](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_FILE_NAME, PathText(DataFolder() / "sweeps.bin")));
+                 EXPECT_TRUE(dialog.Press(IDC_RADIO_CURVE));
+                 EXPECT_EQ(dialog.GetText(IDC_STATIC_NUM_COLS), "Number of points:");
+                 EXPECT_TRUE(dialog.Press(IDC_RADIO_FLOAT32));
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_HEADER_SIZE, "0"));
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_HEURISTIC_OPEN_NUM_COLUMNS, "50"));
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_HEURISTIC_OPEN_NUM_ROWS, "2"));
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_HEURISTIC_OPEN_NUM_IMAGES, "2"));
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_X_MINIMUM, "0"));
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_X_AMP, "50"));
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_Y_AMP, "0"));
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_Z_AMP, "149"));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("File/Heuristic Open..."));
+    std::vector<const CCurve*> sweeps;
+    for (CMDIChildWnd* pWindow : Windows())
+        if (Title(pWindow).Find("sweeps") >= 0)
+            sweeps.push_back(CurveOfWindow(pWindow));
+    ASSERT_EQ(sweeps.size(), 2U) << WindowTitles();
+    for (const CCurve* pCurve : sweeps)
+    {
+        ASSERT_NE(pCurve, nullptr);
+        ASSERT_EQ(pCurve->GetNumberOfLines(), 2);
+        ASSERT_EQ(pCurve->GetNumberOfPoints(0), 50);
+        // X = j x 50 / 50; each set's values spread from its smallest (0) to its largest (149).
+        EXPECT_DOUBLE_EQ(pCurve->GetXLine(1)[10], 10.0);
+        EXPECT_NEAR(pCurve->GetYLine(0)[0], 0.0, 1e-9);
+        EXPECT_NEAR(pCurve->GetYLine(1)[10], 110.0, 1e-9);
+        EXPECT_NEAR(pCurve->GetYLine(1)[49], 149.0, 1e-9);
+    }
+
+    OnDialog("Heuristic open",
+             [this](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_FILE_NAME, PathText(DataFolder() / "pairs.txt")));
+                 EXPECT_TRUE(dialog.Press(IDC_RADIO_CURVE));
+                 EXPECT_TRUE(dialog.Press(IDC_RADIO_ASCII));
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_HEADER_SIZE, "0"));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("File/Heuristic Open..."));
+    CMDIChildWnd* pPairs = WindowTitled("pairs");
+    ASSERT_NE(pPairs, nullptr) << WindowTitles();
+    const CCurve* pPairsCurve = CurveOfWindow(pPairs);
+    ASSERT_NE(pPairsCurve, nullptr);
+    ASSERT_EQ(pPairsCurve->GetNumberOfLines(), 2);
+    ASSERT_EQ(pPairsCurve->GetNumberOfPoints(0), 3);
+    EXPECT_DOUBLE_EQ(pPairsCurve->GetXLine(0)[2], 2.0);
+    EXPECT_DOUBLE_EQ(pPairsCurve->GetYLine(0)[2], 4.0);
+    EXPECT_DOUBLE_EQ(pPairsCurve->GetYLine(1)[1], 6.0);
 }

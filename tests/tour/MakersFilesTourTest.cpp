@@ -93,6 +93,36 @@ const InstrumentFile_t COMMAND_LINE_FILES[] = {
     {"asylum-force", 1, false},
 };
 
+// Files of other makers' instruments damaged as files get damaged: cut by their last byte, so that
+// the header promises more data than the file holds, or with a count of the header made huge or
+// negative. Each is refused with the program's message and opens no window.
+struct DamagedMakerFile_t
+{
+    const char* pszSeed;
+    // The count of the header and what it becomes; none where the file is cut.
+    const char* pszCount;
+    const char* pszDamagedCount;
+    // A file that still announces several images asks what to do before it is read.
+    bool bAsks;
+};
+const DamagedMakerFile_t DAMAGED_MAKER_FILES[] = {
+    {"quellbrandt-integers", nullptr, nullptr, false},
+    {"quellbrandt-compressed", nullptr, nullptr, false},
+    {"quesant", nullptr, nullptr, false},
+    {"burleigh-float", nullptr, nullptr, false},
+    {"wa-technology", nullptr, nullptr, false},
+    {"key-value", nullptr, nullptr, false},
+    {"lollypop", nullptr, nullptr, true},
+    {"stm-data-mill-packed", nullptr, nullptr, false},
+    {"drimsel", nullptr, nullptr, false},
+    {"picoview-image", nullptr, nullptr, false},
+    {"picoview-spectroscopy", nullptr, nullptr, false},
+    {"key-value", "ResolutionX=2", "ResolutionX=2147483647", false},
+    {"drimsel-low-temperature", "LINES= 2", "LINES= -2", false},
+    {"picoview-image", "xPixels       2", "xPixels       99999999999999999999", false},
+    {"frame-view-snapshot", "x-pixels: 2", "x-pixels: 2147483647", false},
+};
+
 class MakersFilesTour : public TourTest
 {
 protected:
@@ -106,6 +136,21 @@ protected:
     {
         const fs::path path = DataFolder() / FileName(pszSeed).GetString();
         return tour_files::WriteMakerSeed(path, pszSeed) ? path.string() : std::string();
+    }
+    // The seed damaged as the entry says, under a name of its own; empty when it cannot be written.
+    std::string WriteDamagedSeed(const DamagedMakerFile_t& file, const std::string& strName)
+    {
+        const fs::path path = DataFolder() / strName;
+        if (!tour_files::WriteMakerSeed(path, file.pszSeed))
+            return std::string();
+        std::string bytes = tour_files::ReadBytes(path);
+        if (!file.pszCount)
+            bytes.pop_back();
+        else if (const std::size_t at = bytes.find(file.pszCount); at != std::string::npos)
+            bytes.replace(at, std::string(file.pszCount).size(), file.pszDamagedCount);
+        else
+            return std::string();
+        return tour_files::WriteBytes(path, bytes) ? path.string() : std::string();
     }
     static int WindowsTitled(const CString& strTitlePart)
     {
@@ -194,4 +239,30 @@ TEST_F(MakersFilesTour, FilesOfTheOtherInstrumentsAndProgramsOpenFromTheBrowserE
         EXPECT_EQ(WindowsTitled(Name(file.pszSeed)), file.nWindows)
             << file.pszSeed << "; there are " << WindowTitles();
     }
+}
+
+// File > Open's browser refuses each damaged file with "Could not open the file", opens no window
+// for it, and a whole file of the same maker opens after them all.
+TEST_F(MakersFilesTour, DamagedFilesOfOtherMakersInstrumentsAreRefusedFromFileOpenAndTheProgramGoesOn)
+{
+    std::vector<std::string> arrNames;
+    for (const DamagedMakerFile_t& file : DAMAGED_MAKER_FILES)
+    {
+        arrNames.push_back("damaged " + std::to_string(arrNames.size()) + " " + file.pszSeed + ".bin");
+        ASSERT_FALSE(WriteDamagedSeed(file, arrNames.back()).empty()) << file.pszSeed;
+    }
+    ASSERT_FALSE(WriteSeed("quesant").empty());
+    ASSERT_TRUE(Start());
+    for (std::size_t i = 0; i < arrNames.size(); ++i)
+    {
+        ASSERT_TRUE(BrowseFolder(DataFolder()));
+        if (DAMAGED_MAKER_FILES[i].bAsks)
+            OnBox("This file contains multiple data. What do you want?", IDNO);
+        OnBox("Could not open the file", IDOK);
+        ASSERT_TRUE(OpenListedFile(arrNames[i].c_str())) << arrNames[i];
+        EXPECT_EQ(WindowsTitled("damaged"), 0) << arrNames[i] << "; there are " << WindowTitles();
+    }
+    ASSERT_TRUE(BrowseFolder(DataFolder()));
+    ASSERT_TRUE(OpenListedFile(FileName("quesant")));
+    EXPECT_EQ(WindowsTitled(Name("quesant")), 1) << WindowTitles();
 }
