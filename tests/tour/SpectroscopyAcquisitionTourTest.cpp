@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,7 +12,9 @@
 #include "controls/CustomTabCtrl.h"
 #include "controls/DialogLayout.h"
 #include "controls/NumericColorEdit.h"
+#include "data/ImageSTMAcquired.h"
 #include "data/ImageSpectroscopyImaging.h"
+#include "data/ImageSpectroscopyImagingAcquired.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/ScrollBar.h"
 #include "platform/ui/View.h"
@@ -146,4 +150,96 @@ TEST_F(SpectroscopyAcquisitionTour, ASixteenBySixteenMapAcquiredOnTheSimulatedBo
     EXPECT_EQ(pMap->GetNumberOfPointsPerRamp(), 8);
     EXPECT_TRUE(WaitForPicture(pMapView, "the saved map's cells",
                                [](const TourPicture_t& shown) { return shown.CountColours() >= 8; }));
+}
+
+TEST_F(SpectroscopyAcquisitionTour, AStoppedMapSavedOnTheSimulatedBoardReopensWithTheRampsItAcquired)
+{
+    const fs::path saved = DataFolder() / "values";
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(SaveAcquisitionsInto(saved));
+    ASSERT_TRUE(ScanAtLineRate());
+    ASSERT_TRUE(Menu("Scanning/Spectroscopy Imaging Settings"));
+    CDialogSpectroscopyImagingSettings* pBar = GetDialogSpectroscopyImagingSettings();
+    ASSERT_TRUE(pBar && pBar->IsWindowVisible()) << "the menu showed no spectroscopy imaging bar";
+    ASSERT_TRUE(
+        CTourControls(pBar, "the Spectroscopy Imaging bar").Press(IDC_BUTTON_SPECTROSCOPY_IMAGING_ACTIVE));
+    CMDIChildWnd* pLive = WindowTitled("CITS Acquisition Viewer");
+    ASSERT_NE(pLive, nullptr) << "Active opened no live map; there are " << WindowTitles();
+    auto* pLiveView = dynamic_cast<CSpectroscopyImagingAcquisitionView*>(ViewOf(pLive));
+    ASSERT_NE(pLiveView, nullptr);
+    const CImageSpectroscopyImagingAcquired* pData = pLiveView->GetCurrentDataSet();
+    ASSERT_NE(pData, nullptr);
+    ASSERT_EQ(pData->GetSpectroscopyType(), "Image Forward with Forward Ramps");
+    const int iRows = pData->GetNumberOfRows();
+    const int iColumns = pData->GetNumberOfColumns();
+    const int iPoints = pData->GetNumberOfPointsPerRamp();
+    ASSERT_GT(iRows * iColumns * iPoints, 0);
+    auto filledValues = [&]
+    {
+        int n = 0;
+        for (int k = 0; k < iPoints; ++k)
+            for (int r = 0; r < iRows; ++r)
+                for (int c = 0; c < iColumns; ++c)
+                    n += pData->GetRawValue(c, r, k, true) != 0;
+        return n;
+    };
+    // A few whole lines of ramps, then the scan held so that the map stands still.
+    ASSERT_TRUE(WaitFor("three lines of ramps", [&] { return filledValues() >= 3 * iColumns * iPoints; }));
+    ASSERT_TRUE(Menu("Acquisition/Stop Scan"));
+    TourPicture_t stopped;
+    ASSERT_TRUE(WaitForSteadyPicture(ViewOf(pLive), "the stopped map", &stopped));
+    std::vector<short> arrAcquired;
+    for (int k = 0; k < iPoints; ++k)
+        for (int r = 0; r < iRows; ++r)
+            for (int c = 0; c < iColumns; ++c)
+                arrAcquired.push_back(pData->GetRawValue(c, r, k, true));
+
+    ASSERT_TRUE(CTourControls(GetTopoDlgBar(), CTopoDlgBar::CAPTION).Press(IDSAVE));
+    // The forward ramps of the forward lines are the ".ff" file.
+    auto forwardMap = [&saved]
+    {
+        for (const std::string& strName : FilesIn(saved))
+            if (strName.find(".ff.") != std::string::npos && strName.ends_with(".gsi"))
+                return strName;
+        return std::string();
+    };
+    ASSERT_TRUE(WaitFor("the saved map", [&] { return !forwardMap().empty(); }))
+        << "saved: " << FilesIn(saved).size();
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+
+    ASSERT_TRUE(Menu("Mode/Image Browser"));
+    ASSERT_TRUE(BrowseFolder(saved));
+    ASSERT_TRUE(OpenListedFile(forwardMap().c_str()));
+    CSpectroscopyImagingView* pMapView = nullptr;
+    ASSERT_TRUE(WaitFor("the saved map's window",
+                        [&] { return (pMapView = ShownViewOf<CSpectroscopyImagingView>()) != nullptr; }));
+    const CImageSpectroscopyImaging* pMap = pMapView->GetImaging();
+    ASSERT_NE(pMap, nullptr);
+    ASSERT_EQ(pMap->GetNumberOfRows(), iRows);
+    ASSERT_EQ(pMap->GetNumberOfColumns(), iColumns);
+    ASSERT_EQ(pMap->GetNumberOfPointsPerRamp(), iPoints);
+    // The file holds the counts turned by half a turn, as an acquired image's; opened, they are
+    // the input channel's units through the conversion its header keeps.
+    const double lfFactor =
+        pMap->GetInputConversionFactor(0).GetValue("") * pMap->GetADCToVConversionFactor();
+    const double lfOffset = pMap->GetInputConversionOffset(0).GetValue("");
+    ASSERT_TRUE(std::isfinite(lfFactor) && lfFactor != 0.0) << lfFactor;
+    int iDiffering = 0;
+    std::string strFirst;
+    std::size_t i = 0;
+    for (int k = 0; k < iPoints; ++k)
+        for (int r = 0; r < iRows; ++r)
+            for (int c = 0; c < iColumns; ++c, ++i)
+            {
+                const double lfExpected = arrAcquired[i] * lfFactor + lfOffset;
+                const double lfRead = pMap->GetDataValue(iColumns - 1 - c, iRows - 1 - r, k, true);
+                if (std::abs(lfRead - lfExpected) > 1e-9 * std::max(1.0, std::abs(lfExpected)) &&
+                    iDiffering++ == 0)
+                    strFirst = "point " + std::to_string(k) + " row " + std::to_string(r) + " column " +
+                               std::to_string(c) + ": acquired " + std::to_string(lfExpected) + ", read " +
+                               std::to_string(lfRead);
+            }
+    EXPECT_EQ(iDiffering, 0) << strFirst;
 }
