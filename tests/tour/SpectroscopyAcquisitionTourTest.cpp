@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,7 +10,6 @@
 #include "controls/CustomTabCtrl.h"
 #include "controls/DialogLayout.h"
 #include "controls/NumericColorEdit.h"
-#include "data/ImageSTMAcquired.h"
 #include "data/ImageSpectroscopyImaging.h"
 #include "data/ImageSpectroscopyImagingAcquired.h"
 #include "platform/ui/MDIChildWnd.h"
@@ -22,6 +19,7 @@
 #include "spectroscopy/DialogSpectroscopyImagingSettings.h"
 #include "spectroscopy/SpectroscopyImagingAcquisitionView.h"
 #include "spectroscopy/SpectroscopyImagingView.h"
+#include "tour/AcquiredMapValues.h"
 #include "tour/TourControls.h"
 #include "tour/TourTest.h"
 
@@ -171,39 +169,17 @@ TEST_F(SpectroscopyAcquisitionTour, AStoppedMapSavedOnTheSimulatedBoardReopensWi
     const CImageSpectroscopyImagingAcquired* pData = pLiveView->GetCurrentDataSet();
     ASSERT_NE(pData, nullptr);
     ASSERT_EQ(pData->GetSpectroscopyType(), "Image Forward with Forward Ramps");
-    const int iRows = pData->GetNumberOfRows();
-    const int iColumns = pData->GetNumberOfColumns();
-    const int iPoints = pData->GetNumberOfPointsPerRamp();
-    ASSERT_GT(iRows * iColumns * iPoints, 0);
-    auto filledValues = [&]
-    {
-        int n = 0;
-        for (int k = 0; k < iPoints; ++k)
-            for (int r = 0; r < iRows; ++r)
-                for (int c = 0; c < iColumns; ++c)
-                    n += pData->GetRawValue(c, r, k, true) != 0;
-        return n;
-    };
+    const int iLine = pData->GetNumberOfColumns() * pData->GetNumberOfPointsPerRamp();
+    ASSERT_GT(iLine, 0);
     // A few whole lines of ramps, then the scan held so that the map stands still.
-    ASSERT_TRUE(WaitFor("three lines of ramps", [&] { return filledValues() >= 3 * iColumns * iPoints; }));
+    ASSERT_TRUE(WaitFor("three lines of ramps",
+                        [&] { return CAcquiredMapValues::CountFilled(*pData) >= 3 * iLine; }));
     ASSERT_TRUE(Menu("Acquisition/Stop Scan"));
-    TourPicture_t stopped;
-    ASSERT_TRUE(WaitForSteadyPicture(ViewOf(pLive), "the stopped map", &stopped));
-    std::vector<short> arrAcquired;
-    for (int k = 0; k < iPoints; ++k)
-        for (int r = 0; r < iRows; ++r)
-            for (int c = 0; c < iColumns; ++c)
-                arrAcquired.push_back(pData->GetRawValue(c, r, k, true));
+    ASSERT_TRUE(WaitFor("the held map", CAcquiredMapValues::StandsStill(*pData)));
+    const CAcquiredMapValues acquired(*pData);
 
     ASSERT_TRUE(CTourControls(GetTopoDlgBar(), CTopoDlgBar::CAPTION).Press(IDSAVE));
-    // The forward ramps of the forward lines are the ".ff" file.
-    auto forwardMap = [&saved]
-    {
-        for (const std::string& strName : FilesIn(saved))
-            if (strName.find(".ff.") != std::string::npos && strName.ends_with(".gsi"))
-                return strName;
-        return std::string();
-    };
+    auto forwardMap = [&saved] { return CAcquiredMapValues::ForwardMapIn(FilesIn(saved)); };
     ASSERT_TRUE(WaitFor("the saved map", [&] { return !forwardMap().empty(); }))
         << "saved: " << FilesIn(saved).size();
     OnBox("Are you sure you want to finish acquisition?", IDYES);
@@ -217,29 +193,5 @@ TEST_F(SpectroscopyAcquisitionTour, AStoppedMapSavedOnTheSimulatedBoardReopensWi
                         [&] { return (pMapView = ShownViewOf<CSpectroscopyImagingView>()) != nullptr; }));
     const CImageSpectroscopyImaging* pMap = pMapView->GetImaging();
     ASSERT_NE(pMap, nullptr);
-    ASSERT_EQ(pMap->GetNumberOfRows(), iRows);
-    ASSERT_EQ(pMap->GetNumberOfColumns(), iColumns);
-    ASSERT_EQ(pMap->GetNumberOfPointsPerRamp(), iPoints);
-    // The file holds the counts turned by half a turn, as an acquired image's; opened, they are
-    // the input channel's units through the conversion its header keeps.
-    const double lfFactor =
-        pMap->GetInputConversionFactor(0).GetValue("") * pMap->GetADCToVConversionFactor();
-    const double lfOffset = pMap->GetInputConversionOffset(0).GetValue("");
-    ASSERT_TRUE(std::isfinite(lfFactor) && lfFactor != 0.0) << lfFactor;
-    int iDiffering = 0;
-    std::string strFirst;
-    std::size_t i = 0;
-    for (int k = 0; k < iPoints; ++k)
-        for (int r = 0; r < iRows; ++r)
-            for (int c = 0; c < iColumns; ++c, ++i)
-            {
-                const double lfExpected = arrAcquired[i] * lfFactor + lfOffset;
-                const double lfRead = pMap->GetDataValue(iColumns - 1 - c, iRows - 1 - r, k, true);
-                if (std::abs(lfRead - lfExpected) > 1e-9 * std::max(1.0, std::abs(lfExpected)) &&
-                    iDiffering++ == 0)
-                    strFirst = "point " + std::to_string(k) + " row " + std::to_string(r) + " column " +
-                               std::to_string(c) + ": acquired " + std::to_string(lfExpected) + ", read " +
-                               std::to_string(lfRead);
-            }
-    EXPECT_EQ(iDiffering, 0) << strFirst;
+    EXPECT_TRUE(acquired.MatchReopened(*pMap));
 }
