@@ -11,6 +11,7 @@
 #include "controls/DialogLayout.h"
 #include "controls/NumericColorEdit.h"
 #include "data/ImageSpectroscopyImaging.h"
+#include "data/ImageSpectroscopyImagingAcquired.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/ScrollBar.h"
 #include "platform/ui/View.h"
@@ -18,6 +19,7 @@
 #include "spectroscopy/DialogSpectroscopyImagingSettings.h"
 #include "spectroscopy/SpectroscopyImagingAcquisitionView.h"
 #include "spectroscopy/SpectroscopyImagingView.h"
+#include "tour/AcquiredMapValues.h"
 #include "tour/TourControls.h"
 #include "tour/TourTest.h"
 
@@ -146,4 +148,50 @@ TEST_F(SpectroscopyAcquisitionTour, ASixteenBySixteenMapAcquiredOnTheSimulatedBo
     EXPECT_EQ(pMap->GetNumberOfPointsPerRamp(), 8);
     EXPECT_TRUE(WaitForPicture(pMapView, "the saved map's cells",
                                [](const TourPicture_t& shown) { return shown.CountColours() >= 8; }));
+}
+
+TEST_F(SpectroscopyAcquisitionTour, AStoppedMapSavedOnTheSimulatedBoardReopensWithTheRampsItAcquired)
+{
+    const fs::path saved = DataFolder() / "values";
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(SaveAcquisitionsInto(saved));
+    ASSERT_TRUE(ScanAtLineRate());
+    ASSERT_TRUE(Menu("Scanning/Spectroscopy Imaging Settings"));
+    CDialogSpectroscopyImagingSettings* pBar = GetDialogSpectroscopyImagingSettings();
+    ASSERT_TRUE(pBar && pBar->IsWindowVisible()) << "the menu showed no spectroscopy imaging bar";
+    ASSERT_TRUE(
+        CTourControls(pBar, "the Spectroscopy Imaging bar").Press(IDC_BUTTON_SPECTROSCOPY_IMAGING_ACTIVE));
+    CMDIChildWnd* pLive = WindowTitled("CITS Acquisition Viewer");
+    ASSERT_NE(pLive, nullptr) << "Active opened no live map; there are " << WindowTitles();
+    auto* pLiveView = dynamic_cast<CSpectroscopyImagingAcquisitionView*>(ViewOf(pLive));
+    ASSERT_NE(pLiveView, nullptr);
+    const CImageSpectroscopyImagingAcquired* pData = pLiveView->GetCurrentDataSet();
+    ASSERT_NE(pData, nullptr);
+    ASSERT_EQ(pData->GetSpectroscopyType(), "Image Forward with Forward Ramps");
+    const int iLine = pData->GetNumberOfColumns() * pData->GetNumberOfPointsPerRamp();
+    ASSERT_GT(iLine, 0);
+    // A few whole lines of ramps, then the scan held so that the map stands still.
+    ASSERT_TRUE(WaitFor("three lines of ramps",
+                        [&] { return CAcquiredMapValues::CountFilled(*pData) >= 3 * iLine; }));
+    ASSERT_TRUE(Menu("Acquisition/Stop Scan"));
+    ASSERT_TRUE(WaitFor("the held map", CAcquiredMapValues::StandsStill(*pData)));
+    const CAcquiredMapValues acquired(*pData);
+
+    ASSERT_TRUE(CTourControls(GetTopoDlgBar(), CTopoDlgBar::CAPTION).Press(IDSAVE));
+    auto forwardMap = [&saved] { return CAcquiredMapValues::ForwardMapIn(FilesIn(saved)); };
+    ASSERT_TRUE(WaitFor("the saved map", [&] { return !forwardMap().empty(); }))
+        << "saved: " << FilesIn(saved).size();
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+
+    ASSERT_TRUE(Menu("Mode/Image Browser"));
+    ASSERT_TRUE(BrowseFolder(saved));
+    ASSERT_TRUE(OpenListedFile(forwardMap().c_str()));
+    CSpectroscopyImagingView* pMapView = nullptr;
+    ASSERT_TRUE(WaitFor("the saved map's window",
+                        [&] { return (pMapView = ShownViewOf<CSpectroscopyImagingView>()) != nullptr; }));
+    const CImageSpectroscopyImaging* pMap = pMapView->GetImaging();
+    ASSERT_NE(pMap, nullptr);
+    EXPECT_TRUE(acquired.MatchReopened(*pMap));
 }

@@ -38,7 +38,9 @@
 #include "spectroscopy/CitmView.h"
 #include "spectroscopy/DialogCITSSettings.h"
 #include "spectroscopy/DialogSpectroscopyImagingSettings.h"
+#include "spectroscopy/SpectroscopyImagingAcquisitionView.h"
 #include "spectroscopy/SpectroscopyImagingView.h"
+#include "tour/AcquiredMapValues.h"
 #include "tour/TourControls.h"
 #include "tour/TourTest.h"
 #include "view/CurveView.h"
@@ -808,16 +810,17 @@ TEST_F(SpectroscopyMapsTwoTour, ACitsMapSetUpInTheCitsBarIsAcquiredSavedAndReope
     EXPECT_TRUE(WaitFor("the column held while no plot is shown",
                         [&] { return !cits.IsEnabled(IDC_EDIT_IV_PLOT_COLUMN); }));
 
+    // Held still, the map is kept as it stands to be found again in its file.
+    ASSERT_TRUE(Menu("Acquisition/Stop Scan"));
+    auto* pLiveView = dynamic_cast<CSpectroscopyImagingAcquisitionView*>(ViewOf(pLive));
+    ASSERT_TRUE(pLiveView && pLiveView->GetCurrentDataSet());
+    ASSERT_TRUE(WaitFor("the held map", CAcquiredMapValues::StandsStill(*pLiveView->GetCurrentDataSet())));
+    ASSERT_GT(CAcquiredMapValues::CountFilled(*pLiveView->GetCurrentDataSet()), 0);
+    const CAcquiredMapValues acquired(*pLiveView->GetCurrentDataSet());
+
     ASSERT_TRUE(CTourControls(GetTopoDlgBar(), CTopoDlgBar::CAPTION).Press(IDSAVE));
-    auto maps = [&saved]
-    {
-        std::vector<std::string> arrMaps;
-        for (const std::string& strName : FilesIn(saved))
-            if (strName.ends_with(".gsi"))
-                arrMaps.push_back(strName);
-        return arrMaps;
-    };
-    ASSERT_TRUE(WaitFor("the saved map", [&] { return !maps().empty(); }));
+    auto forwardMap = [&saved] { return CAcquiredMapValues::ForwardMapIn(FilesIn(saved)); };
+    ASSERT_TRUE(WaitFor("the saved map", [&] { return !forwardMap().empty(); }));
     // CITS switched off closes the live map.
     ASSERT_TRUE(CTourControls(pOptions, CDialogScanOptions::CAPTION).Press(IDC_CHECK_SCAN_OPTIONS_CITS));
     EXPECT_FALSE(CDialogScanOptions::IsCITSMode());
@@ -829,7 +832,7 @@ TEST_F(SpectroscopyMapsTwoTour, ACitsMapSetUpInTheCitsBarIsAcquiredSavedAndReope
 
     ASSERT_TRUE(Menu("Mode/Image Browser"));
     ASSERT_TRUE(BrowseFolder(saved));
-    ASSERT_TRUE(OpenListedFile(maps().front().c_str()));
+    ASSERT_TRUE(OpenListedFile(forwardMap().c_str()));
     CSpectroscopyImagingView* pMapView = nullptr;
     ASSERT_TRUE(WaitFor("the saved map's window",
                         [&] { return (pMapView = ShownViewOf<CSpectroscopyImagingView>()) != nullptr; }));
@@ -839,4 +842,5 @@ TEST_F(SpectroscopyMapsTwoTour, ACitsMapSetUpInTheCitsBarIsAcquiredSavedAndReope
     EXPECT_EQ(pMap->GetNumberOfRows(), 16);
     EXPECT_EQ(pMap->GetNumberOfColumns(), 16);
     EXPECT_EQ(pMap->GetNumberOfPointsPerRamp(), 6);
+    EXPECT_TRUE(acquired.MatchReopened(*pMap));
 }
