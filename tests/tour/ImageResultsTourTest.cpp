@@ -65,6 +65,31 @@ protected:
     {
         return Start({(DataFolder() / (std::string(pszName) + ".stp")).string()});
     }
+    // The image written and opened by itself: its window and image, its heights before anything is
+    // done to it, and how many windows the program then shows.
+    struct Opened_t
+    {
+        CMDIChildWnd* pWindow = nullptr;
+        const CImageSTM* pSource = nullptr;
+        std::vector<double> arrBefore;
+        size_t nWindows = 0;
+    };
+    ::testing::AssertionResult Open(const char* pszName, int rows, int columns, const char* pszUnit,
+                                    const std::function<double(int, int)>& height, Opened_t* pOpened)
+    {
+        if (::testing::AssertionResult written = WriteImage(pszName, rows, columns, pszUnit, height);
+            !written)
+            return written;
+        if (::testing::AssertionResult started = StartWith(pszName); !started)
+            return started;
+        pOpened->pWindow = ActiveWindow();
+        pOpened->pSource = ImageOf(pOpened->pWindow);
+        if (!pOpened->pSource)
+            return ::testing::AssertionFailure() << pszName << " shows no image";
+        pOpened->arrBefore = Heights(*pOpened->pSource);
+        pOpened->nWindows = Windows().size();
+        return ::testing::AssertionSuccess();
+    }
     static CImageSTM* ImageOf(CWnd* pWindow)
     {
         auto* pView = dynamic_cast<CSTMView*>(ViewOf(pWindow));
@@ -98,13 +123,9 @@ protected:
 // columns from the last one (so it is negative). Cancel opens nothing and keeps the accepted mode.
 TEST_F(ImageResultsTour, TheDerivativeOverFivePointsOfAParabolaIsItsSlopeAtEachWindowsMiddle)
 {
-    ASSERT_TRUE(WriteImage("parabola", 8, 32, "nm", [](int, int c) { return static_cast<double>(c * c); }));
-    ASSERT_TRUE(StartWith("parabola"));
-    CMDIChildWnd* pSourceWindow = ActiveWindow();
-    const CImageSTM* pSource = ImageOf(pSourceWindow);
-    ASSERT_NE(pSource, nullptr);
-    const std::vector<double> arrBefore = Heights(*pSource);
-    const size_t windows = Windows().size();
+    Opened_t opened;
+    ASSERT_TRUE(Open(
+        "parabola", 8, 32, "nm", [](int, int c) { return static_cast<double>(c * c); }, &opened));
 
     OnDialog("Derivative Advanced",
              [](CTourControls& dialog)
@@ -114,7 +135,7 @@ TEST_F(ImageResultsTour, TheDerivativeOverFivePointsOfAParabolaIsItsSlopeAtEachW
                  EXPECT_TRUE(dialog.Press(ID_DERIVATE_SETTINGS_OK));
              });
     ASSERT_TRUE(Menu("Process/Filter/Derivative Advanced..."));
-    ASSERT_EQ(Windows().size(), windows + 1) << WindowTitles();
+    ASSERT_EQ(Windows().size(), opened.nWindows + 1) << WindowTitles();
     const CImageSTM* pResult = ImageOf(WindowTitled("derivate"));
     ASSERT_NE(pResult, nullptr) << WindowTitles();
     // Column c is point 31 - c of the fit; its window holds points 29 - c ... 33 - c, held to the
@@ -130,10 +151,10 @@ TEST_F(ImageResultsTour, TheDerivativeOverFivePointsOfAParabolaIsItsSlopeAtEachW
         arrCases.push_back({r, 31, -60.0}); // window 0 ... 2
     }
     ExpectValues(*pResult, arrCases, 1e-9);
-    EXPECT_EQ(Heights(*pSource), arrBefore);
+    EXPECT_EQ(Heights(*opened.pSource), opened.arrBefore);
 
     // Cancel after choosing Auto: no window, the image as it was, and Points shown again.
-    ASSERT_TRUE(Activate(pSourceWindow));
+    ASSERT_TRUE(Activate(opened.pWindow));
     OnDialog("Derivative Advanced",
              [](CTourControls& dialog)
              {
@@ -143,7 +164,7 @@ TEST_F(ImageResultsTour, TheDerivativeOverFivePointsOfAParabolaIsItsSlopeAtEachW
                  EXPECT_TRUE(dialog.Press(IDCANCEL));
              });
     ASSERT_TRUE(Menu("Process/Filter/Derivative Advanced..."));
-    EXPECT_EQ(Windows().size(), windows + 1) << WindowTitles();
+    EXPECT_EQ(Windows().size(), opened.nWindows + 1) << WindowTitles();
     bool bPointsKept = false;
     OnDialog("Derivative Advanced",
              [&bPointsKept](CTourControls& dialog)
@@ -153,7 +174,7 @@ TEST_F(ImageResultsTour, TheDerivativeOverFivePointsOfAParabolaIsItsSlopeAtEachW
              });
     ASSERT_TRUE(Menu("Process/Filter/Derivative Advanced..."));
     EXPECT_TRUE(bPointsKept);
-    EXPECT_EQ(Heights(*pSource), arrBefore);
+    EXPECT_EQ(Heights(*opened.pSource), opened.arrBefore);
 }
 
 // A spike of 1 nm smoothed with decay distances of 2 points spreads over the 3 x 3 kernel of
@@ -161,12 +182,9 @@ TEST_F(ImageResultsTour, TheDerivativeOverFivePointsOfAParabolaIsItsSlopeAtEachW
 // Exit after Apply leaves the image as it was.
 TEST_F(ImageResultsTour, TheGaussianSmoothSpreadsASpikeOverItsNormalisedKernel)
 {
-    ASSERT_TRUE(WriteImage("spike", 16, 16, "nm", [](int r, int c) { return r == 8 && c == 8 ? 1.0 : 0.0; }));
-    ASSERT_TRUE(StartWith("spike"));
-    const CImageSTM* pSource = ImageOf(ActiveWindow());
-    ASSERT_NE(pSource, nullptr);
-    const std::vector<double> arrBefore = Heights(*pSource);
-    const size_t windows = Windows().size();
+    Opened_t opened;
+    ASSERT_TRUE(Open(
+        "spike", 16, 16, "nm", [](int r, int c) { return r == 8 && c == 8 ? 1.0 : 0.0; }, &opened));
 
     OnDialog("Gaussian Smooth",
              [](CTourControls& dialog)
@@ -184,7 +202,7 @@ TEST_F(ImageResultsTour, TheGaussianSmoothSpreadsASpikeOverItsNormalisedKernel)
                  EXPECT_TRUE(dialog.Press(IDCANCEL));
              });
     ASSERT_TRUE(Menu("Process/Filter/Gaussian smooth..."));
-    ASSERT_EQ(Windows().size(), windows + 1) << WindowTitles();
+    ASSERT_EQ(Windows().size(), opened.nWindows + 1) << WindowTitles();
     const CImageSTM* pResult = ImageOf(WindowTitled("Gaussian Smooth"));
     ASSERT_NE(pResult, nullptr) << WindowTitles();
     const double q = std::pow(10.0, -0.25);
@@ -203,20 +221,16 @@ TEST_F(ImageResultsTour, TheGaussianSmoothSpreadsASpikeOverItsNormalisedKernel)
                   {0, 0, 0.0},
                   {15, 15, 0.0}},
                  1e-9);
-    EXPECT_EQ(Heights(*pSource), arrBefore);
+    EXPECT_EQ(Heights(*opened.pSource), opened.arrBefore);
 }
 
 // Recalibrate with a height factor of 2 and an offset of 5 turns every height z into 2 z + 5 and
 // the 16 nm width into 200 nm; Cancel opens nothing and changes nothing.
 TEST_F(ImageResultsTour, RecalibrateTurnsEachHeightIntoTheTypedFactorTimesItPlusTheOffset)
 {
-    ASSERT_TRUE(WriteImage("volts", 16, 16, "V", [](int r, int c) { return 1.0 + c / 15.0 + r / 30.0; }));
-    ASSERT_TRUE(StartWith("volts"));
-    CMDIChildWnd* pSourceWindow = ActiveWindow();
-    const CImageSTM* pSource = ImageOf(pSourceWindow);
-    ASSERT_NE(pSource, nullptr);
-    const std::vector<double> arrBefore = Heights(*pSource);
-    const size_t windows = Windows().size();
+    Opened_t opened;
+    ASSERT_TRUE(Open(
+        "volts", 16, 16, "V", [](int r, int c) { return 1.0 + c / 15.0 + r / 30.0; }, &opened));
     const auto recalibrate = [](bool bOK)
     {
         return [bOK](CTourControls& sheet)
@@ -232,21 +246,22 @@ TEST_F(ImageResultsTour, RecalibrateTurnsEachHeightIntoTheTypedFactorTimesItPlus
     };
     OnDialog("Recalibrate", recalibrate(false));
     ASSERT_TRUE(Menu("Process/Filter/Recalibrate..."));
-    EXPECT_EQ(Windows().size(), windows) << WindowTitles();
-    EXPECT_EQ(Heights(*pSource), arrBefore);
+    EXPECT_EQ(Windows().size(), opened.nWindows) << WindowTitles();
+    EXPECT_EQ(Heights(*opened.pSource), opened.arrBefore);
 
     OnDialog("Recalibrate", recalibrate(true));
     ASSERT_TRUE(Menu("Process/Filter/Recalibrate..."));
-    ASSERT_EQ(Windows().size(), windows + 1) << WindowTitles();
+    ASSERT_EQ(Windows().size(), opened.nWindows + 1) << WindowTitles();
     const CImageSTM* pResult = ImageOf(Windows().back());
     ASSERT_NE(pResult, nullptr);
     EXPECT_NEAR(pResult->GetXAmplitude().GetValue("nm"), 200.0, 1e-9);
-    EXPECT_NEAR(pResult->GetZAmplitude().GetValue("V"), 2.0 * pSource->GetZAmplitude().GetValue("V"), 1e-9);
+    EXPECT_NEAR(pResult->GetZAmplitude().GetValue("V"), 2.0 * opened.pSource->GetZAmplitude().GetValue("V"),
+                1e-9);
     std::vector<Expected_t> arrCases;
     for (const auto& [r, c] : {std::pair{0, 0}, std::pair{0, 15}, std::pair{15, 0}, std::pair{7, 9}})
         arrCases.push_back({r, c, 2.0 * (1.0 + c / 15.0 + r / 30.0) + 5.0});
     ExpectValues(*pResult, arrCases, 1e-9);
-    EXPECT_EQ(Heights(*pSource), arrBefore);
+    EXPECT_EQ(Heights(*opened.pSource), opened.arrBefore);
 }
 
 // The self-correlation of 4 rows of 8 columns, ones on the even columns and zeros on the odd ones,
@@ -328,12 +343,8 @@ TEST_F(ImageResultsTour, TheMeshAverageOfAPeriodicImageIsOnePeriodAndItsTilingTh
     constexpr double PI = 3.14159265358979323846;
     const auto height = [PI](int r, int c)
     { return 2.0 + std::cos(2.0 * PI * c / 8.0) + std::sin(2.0 * PI * r / 8.0); };
-    ASSERT_TRUE(WriteImage("eggs", 64, 64, "nm", height));
-    ASSERT_TRUE(StartWith("eggs"));
-    const CImageSTM* pSource = ImageOf(ActiveWindow());
-    ASSERT_NE(pSource, nullptr);
-    const std::vector<double> arrBefore = Heights(*pSource);
-    const size_t windows = Windows().size();
+    Opened_t opened;
+    ASSERT_TRUE(Open("eggs", 64, 64, "nm", height, &opened));
     CString strFirst;
     CString strSecond;
     OnDialog(CString("Mesh Average - ") + PathText(DataFolder() / "eggs.stp") + " (64.0nm x 64.0nm) (nm)",
@@ -347,9 +358,10 @@ TEST_F(ImageResultsTour, TheMeshAverageOfAPeriodicImageIsOnePeriodAndItsTilingTh
                  EXPECT_TRUE(dialog.Type(IDC_LATTICE_VERTICAL, "16"));
                  EXPECT_TRUE(dialog.Press(IDC_BUTTON_LATTICE_REPEAT));
                  EXPECT_TRUE(PumpMessagesUntil(
-                     [&] {
+                     [&]
+                     {
                          return dialog.GetText(IDC_BUTTON_LATTICE_REPEAT) == "Multiple Cells" &&
-                                Windows().size() == windows + 2;
+                                Windows().size() == opened.nWindows + 2;
                      },
                      WAIT_BOUND_MS));
                  EXPECT_TRUE(dialog.Press(IDC_LATTICE_CANCEL));
@@ -357,9 +369,9 @@ TEST_F(ImageResultsTour, TheMeshAverageOfAPeriodicImageIsOnePeriodAndItsTilingTh
     ASSERT_TRUE(Menu("Process/Mesh Average..."));
     EXPECT_EQ(strFirst, "8");
     EXPECT_EQ(strSecond, "8");
-    ASSERT_EQ(Windows().size(), windows + 2) << WindowTitles();
+    ASSERT_EQ(Windows().size(), opened.nWindows + 2) << WindowTitles();
 
-    const CImageSTM* pCell = ImageOf(Windows()[windows]);
+    const CImageSTM* pCell = ImageOf(Windows()[opened.nWindows]);
     ASSERT_NE(pCell, nullptr);
     ASSERT_EQ(pCell->GetRows(), 8);
     ASSERT_EQ(pCell->GetColumns(), 8);
@@ -378,7 +390,7 @@ TEST_F(ImageResultsTour, TheMeshAverageOfAPeriodicImageIsOnePeriodAndItsTilingTh
         }
     EXPECT_EQ(shifts, 1);
 
-    const CImageSTM* pTiled = ImageOf(Windows()[windows + 1]);
+    const CImageSTM* pTiled = ImageOf(Windows()[opened.nWindows + 1]);
     ASSERT_NE(pTiled, nullptr);
     ASSERT_EQ(pTiled->GetRows(), 16);
     ASSERT_EQ(pTiled->GetColumns(), 32);
@@ -389,7 +401,7 @@ TEST_F(ImageResultsTour, TheMeshAverageOfAPeriodicImageIsOnePeriodAndItsTilingTh
          {std::pair{0, 0}, std::pair{2, 0}, std::pair{6, 4}, std::pair{15, 31}, std::pair{9, 17}})
         arrCases.push_back({r, c, height(r, c)});
     ExpectValues(*pTiled, arrCases, 1e-9);
-    EXPECT_EQ(Heights(*pSource), arrBefore);
+    EXPECT_EQ(Heights(*opened.pSource), opened.arrBefore);
 }
 
 // A matrix typed under a new name moves the image by a point: with 1 at row 2, column 3 of the
@@ -399,13 +411,9 @@ TEST_F(ImageResultsTour, TheMeshAverageOfAPeriodicImageIsOnePeriodAndItsTilingTh
 // the program ends.
 TEST_F(ImageResultsTour, AMatrixTypedUnderANewNameFiltersTheImageAndIsKeptInTheMatrixFile)
 {
-    ASSERT_TRUE(WriteImage("steps", 8, 8, "nm", [](int r, int c) { return 10.0 * r + c; }));
-    ASSERT_TRUE(StartWith("steps"));
-    CMDIChildWnd* pSourceWindow = ActiveWindow();
-    const CImageSTM* pSource = ImageOf(pSourceWindow);
-    ASSERT_NE(pSource, nullptr);
-    const std::vector<double> arrBefore = Heights(*pSource);
-    const size_t windows = Windows().size();
+    Opened_t opened;
+    ASSERT_TRUE(Open(
+        "steps", 8, 8, "nm", [](int r, int c) { return 10.0 * r + c; }, &opened));
     CString strShown;
     OnDialog("Matrix Convolution",
              [&strShown](CTourControls& dialog)
@@ -423,16 +431,16 @@ TEST_F(ImageResultsTour, AMatrixTypedUnderANewNameFiltersTheImageAndIsKeptInTheM
              });
     ASSERT_TRUE(Menu("Process/Filter/Matrix convolution..."));
     EXPECT_EQ(strShown, "Laplacian");
-    ASSERT_EQ(Windows().size(), windows + 1) << WindowTitles();
+    ASSERT_EQ(Windows().size(), opened.nWindows + 1) << WindowTitles();
     const CImageSTM* pResult = ImageOf(WindowTitled("matrix"));
     ASSERT_NE(pResult, nullptr) << WindowTitles();
     ExpectValues(
         *pResult,
         {{0, 0, 1.0}, {3, 4, 35.0}, {6, 6, 67.0}, {0, 7, 8.0}, {6, 7, 68.0}, {7, 7, 77.0}, {7, 0, 71.0}},
         1e-9);
-    EXPECT_EQ(Heights(*pSource), arrBefore);
+    EXPECT_EQ(Heights(*opened.pSource), opened.arrBefore);
 
-    ASSERT_TRUE(Activate(pSourceWindow));
+    ASSERT_TRUE(Activate(opened.pWindow));
     OnDialog("Matrix Convolution",
              [](CTourControls& dialog)
              {
@@ -442,8 +450,8 @@ TEST_F(ImageResultsTour, AMatrixTypedUnderANewNameFiltersTheImageAndIsKeptInTheM
                  EXPECT_TRUE(dialog.Press(IDCANCEL));
              });
     ASSERT_TRUE(Menu("Process/Filter/Matrix convolution..."));
-    EXPECT_EQ(Windows().size(), windows + 1) << WindowTitles();
-    EXPECT_EQ(Heights(*pSource), arrBefore);
+    EXPECT_EQ(Windows().size(), opened.nWindows + 1) << WindowTitles();
+    EXPECT_EQ(Heights(*opened.pSource), opened.arrBefore);
 
     int iExitCode = -1;
     ASSERT_TRUE(ExitDiscardingChanges(&iExitCode));
@@ -514,12 +522,8 @@ TEST_F(ImageResultsTour, FlattenDiscardingARegionDrawnWithTheMouseLeavesTheBlock
 {
     const auto height = [](int r, int c)
     { return 3.0 * r + 2.0 * c + (r >= 8 && r < 24 && c >= 8 && c < 24 ? 10.0 : 0.0); };
-    ASSERT_TRUE(WriteImage("block", 32, 32, "nm", height));
-    ASSERT_TRUE(StartWith("block"));
-    const CImageSTM* pSource = ImageOf(ActiveWindow());
-    ASSERT_NE(pSource, nullptr);
-    const std::vector<double> arrBefore = Heights(*pSource);
-    const size_t windows = Windows().size();
+    Opened_t opened;
+    ASSERT_TRUE(Open("block", 32, 32, "nm", height, &opened));
     int iRegions = 0;
     OnDialog("Flatten filter",
              [&iRegions](CTourControls& sheet)
@@ -546,7 +550,7 @@ TEST_F(ImageResultsTour, FlattenDiscardingARegionDrawnWithTheMouseLeavesTheBlock
              });
     ASSERT_TRUE(Menu("Process/Filter/Flatten..."));
     EXPECT_EQ(iRegions, 1);
-    ASSERT_EQ(Windows().size(), windows + 1) << WindowTitles();
+    ASSERT_EQ(Windows().size(), opened.nWindows + 1) << WindowTitles();
     const CImageSTM* pResult = ImageOf(Windows().back());
     ASSERT_NE(pResult, nullptr);
     EXPECT_NE(Title(Windows().back()).Find("Flatten discarding regions"), -1) << WindowTitles();
@@ -554,7 +558,7 @@ TEST_F(ImageResultsTour, FlattenDiscardingARegionDrawnWithTheMouseLeavesTheBlock
         for (int c = 0; c < 32; ++c)
             ASSERT_NEAR(pResult->m_mxData[r][c], height(r, c) - 3.0 * r - 2.0 * c, 1e-9)
                 << "row " << r << ", column " << c;
-    EXPECT_EQ(Heights(*pSource), arrBefore);
+    EXPECT_EQ(Heights(*opened.pSource), opened.arrBefore);
 }
 
 // Recalibrate Multiple takes its factor and offset from the image in front and applies the same
@@ -612,12 +616,9 @@ TEST_F(ImageResultsTour, RecalibrateMultipleAppliesTheFrontImagesFactorAndOffset
 // the radii it used.
 TEST_F(ImageResultsTour, TheTipDilationOfASpikeIsTheTipsParaboloidCap)
 {
-    ASSERT_TRUE(WriteImage("spike", 16, 16, "nm", [](int r, int c) { return r == 8 && c == 8 ? 4.0 : 0.0; }));
-    ASSERT_TRUE(StartWith("spike"));
-    const CImageSTM* pSource = ImageOf(ActiveWindow());
-    ASSERT_NE(pSource, nullptr);
-    const std::vector<double> arrBefore = Heights(*pSource);
-    const size_t windows = Windows().size();
+    Opened_t opened;
+    ASSERT_TRUE(Open(
+        "spike", 16, 16, "nm", [](int r, int c) { return r == 8 && c == 8 ? 4.0 : 0.0; }, &opened));
     CString strY;
     // An image of no channel is asked about first.
     OnBox("This filter should be only applied to Topography images", IDYES);
@@ -633,7 +634,7 @@ TEST_F(ImageResultsTour, TheTipDilationOfASpikeIsTheTipsParaboloidCap)
              });
     ASSERT_TRUE(Menu("Process/Filter/Tip-surface  dilation"));
     EXPECT_EQ(strY, "2");
-    ASSERT_EQ(Windows().size(), windows + 1) << WindowTitles();
+    ASSERT_EQ(Windows().size(), opened.nWindows + 1) << WindowTitles();
     CImageSTM* pResult = ImageOf(WindowTitled("Dilation"));
     ASSERT_NE(pResult, nullptr) << WindowTitles();
     ExpectValues(*pResult,
@@ -650,5 +651,5 @@ TEST_F(ImageResultsTour, TheTipDilationOfASpikeIsTheTipsParaboloidCap)
                  1e-9);
     EXPECT_DOUBLE_EQ(pResult->GetHeader()->GetNumber("Tip dilation", "X Radius (nm)"), 2.0);
     EXPECT_DOUBLE_EQ(pResult->GetHeader()->GetNumber("Tip dilation", "Y Radius (nm)"), 2.0);
-    EXPECT_EQ(Heights(*pSource), arrBefore);
+    EXPECT_EQ(Heights(*opened.pSource), opened.arrBefore);
 }

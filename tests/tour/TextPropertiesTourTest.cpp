@@ -20,25 +20,38 @@ namespace fs = std::filesystem;
 namespace
 {
 // A plot's titles edited in their text-properties dialog, with its symbol grid.
-using TextPropertiesTour = TourTest;
+class TextPropertiesTour : public TourTest
+{
+protected:
+    // A current-voltage curve opened by itself, and a click on the middle of its X title.
+    ::testing::AssertionResult SelectTheXTitle(CCurveView** ppView, CDragWndCurve** ppTitle, CPoint* pCentre)
+    {
+        if (!tour_files::WriteCurve(DataFolder() / "curve.iv.cur"))
+            return ::testing::AssertionFailure() << "the curve could not be written";
+        if (::testing::AssertionResult started = Start({(DataFolder() / "curve.iv.cur").string()}); !started)
+            return started;
+        *ppView = dynamic_cast<CCurveView*>(ActiveView());
+        *ppTitle = *ppView ? (*ppView)->GetTextWindow(CCurveView::TITLE_X) : nullptr;
+        if (!*ppTitle)
+            return ::testing::AssertionFailure() << "no curve window with an X title: " << WindowTitles();
+        const CRect inner = (*ppTitle)->GetInnerRect();
+        *pCentre = CPoint((inner.left + inner.right) / 2, (inner.top + inner.bottom) / 2);
+        return Do("a click on the X title",
+                  [&]
+                  {
+                      tour_input::Click(*ppTitle, pCentre);
+                      return ::testing::AssertionSuccess();
+                  });
+    }
+};
 } // namespace
 
 TEST_F(TextPropertiesTour, ADoubleClickedTitleTakesATypedTextWithASymbolFromTheGridAndKeepsItOnSave)
 {
-    ASSERT_TRUE(tour_files::WriteCurve(DataFolder() / "curve.iv.cur"));
-    ASSERT_TRUE(Start({(DataFolder() / "curve.iv.cur").string()}));
-    auto* pView = dynamic_cast<CCurveView*>(ActiveView());
-    ASSERT_NE(pView, nullptr) << WindowTitles();
-    CDragWndCurve* pTitle = pView->GetTextWindow(CCurveView::TITLE_X);
-    ASSERT_NE(pTitle, nullptr);
-    const CRect inner = pTitle->GetInnerRect();
-    const CPoint centre((inner.left + inner.right) / 2, (inner.top + inner.bottom) / 2);
-    ASSERT_TRUE(Do("a click on the X title",
-                   [&]
-                   {
-                       tour_input::Click(pTitle, &centre);
-                       return ::testing::AssertionSuccess();
-                   }));
+    CCurveView* pView = nullptr;
+    CDragWndCurve* pTitle = nullptr;
+    CPoint centre;
+    ASSERT_TRUE(SelectTheXTitle(&pView, &pTitle, &centre));
     ASSERT_EQ(pTitle->GetState(), CDraggableWnd::STATE_SELECTED);
 
     bool bGridShown = false;
@@ -85,20 +98,10 @@ TEST_F(TextPropertiesTour, ADoubleClickedTitleTakesATypedTextWithASymbolFromTheG
 // its background and puts it back where it stood, and the curve keeps its axis text.
 TEST_F(TextPropertiesTour, CancelAfterATypedSuperscriptAndATurnGivesTheTitleBackAsItWas)
 {
-    ASSERT_TRUE(tour_files::WriteCurve(DataFolder() / "curve.iv.cur"));
-    ASSERT_TRUE(Start({(DataFolder() / "curve.iv.cur").string()}));
-    auto* pView = dynamic_cast<CCurveView*>(ActiveView());
-    ASSERT_NE(pView, nullptr) << WindowTitles();
-    CDragWndCurve* pTitle = pView->GetTextWindow(CCurveView::TITLE_X);
-    ASSERT_NE(pTitle, nullptr);
-    const CRect inner = pTitle->GetInnerRect();
-    const CPoint centre((inner.left + inner.right) / 2, (inner.top + inner.bottom) / 2);
-    ASSERT_TRUE(Do("a click on the X title",
-                   [&]
-                   {
-                       tour_input::Click(pTitle, &centre);
-                       return ::testing::AssertionSuccess();
-                   }));
+    CCurveView* pView = nullptr;
+    CDragWndCurve* pTitle = nullptr;
+    CPoint centre;
+    ASSERT_TRUE(SelectTheXTitle(&pView, &pTitle, &centre));
     const CString strText = pTitle->GetTextProperties().GetText().GetText();
     const int iAngle = pTitle->GetTextProperties().GetAngle();
     const int iMode = pTitle->GetTextProperties().GetBackgroundMode();
