@@ -581,3 +581,39 @@ TEST_F(NanoManipulatorTour, HostileClientsAreRefusedWithALogLineAndTheServerGoes
     EXPECT_EQ(reader.Float32(), 10.0f);
     EXPECT_EQ(reader.Float32(), -20.0f);
 }
+
+TEST_F(NanoManipulatorTour, ALongLineEndsSoonWhenItsClientLeavesAndIgnoringConnectionsStopsItWithinItsBound)
+{
+    ASSERT_TRUE(ConnectTheClient());
+    ASSERT_TRUE(SendScanSize("500"));
+    ASSERT_TRUE(m_client.WaitForType("nmm Microscope SetRegionClipped", 2));
+    const int iPort = m_pBar->GetServer()->GetPort();
+    // A sharp line of 10000 points, each a round trip to the board.
+    CVrpnWriter line;
+    for (const float fValue : {0.0f, 0.0f, 100.0f, 0.0f, 0.01f})
+        line.Float32(fValue);
+
+    // The client leaves after the first readings: the line ends with the readings nobody takes, and
+    // the next client is served at once, not after the rest of the line.
+    ASSERT_TRUE(m_client.Send("nmm Microscope DrawSharpLine", line.GetBytes()));
+    ASSERT_TRUE(m_client.WaitForType("nmm Microscope PointResultData", 3));
+    m_client.Close();
+    ASSERT_TRUE(WaitFor("the yellow light",
+                        [this] { return m_pBar->GetSemaphoreIcon() == IDI_ICON_SEMAPHORE_YELLOW; }));
+    ASSERT_TRUE(m_client.Connect(iPort));
+    ASSERT_TRUE(m_client.WaitForType("nmm Microscope ScanrateParameter", 1, 3000))
+        << "the next client waited for the line of the one that left";
+
+    // Ignore connections while the line runs: the server stops within its bound and the client is
+    // closed before its line is done.
+    ASSERT_TRUE(m_client.Send("nmm Microscope DrawSharpLine", line.GetBytes()));
+    ASSERT_TRUE(m_client.WaitForType("nmm Microscope PointResultData", 3));
+    const ULONGLONG ulClicked = GetTickCount64();
+    ASSERT_TRUE(ClickListen());
+    EXPECT_LT(GetTickCount64() - ulClicked, 5500U);
+    EXPECT_EQ(m_pBar->GetServer(), nullptr);
+    EXPECT_FALSE(IsNanoManipulatorServerRunning());
+    EXPECT_EQ(m_pBar->GetSemaphoreIcon(), IDI_ICON_SEMAPHORE_RED);
+    EXPECT_TRUE(m_client.WaitForClose());
+    EXPECT_LT(m_client.Of("nmm Microscope PointResultData").size(), 10000U);
+}
