@@ -743,6 +743,19 @@ void CNmbMicroscopeKorvane::OnSetScanAngle(const VrpnMessage_t& message)
                    fAngle * 360.0f / 6.2831855f);
 }
 
+bool CNmbMicroscopeKorvane::AreFeedbackValuesAllowed(float fP, float fI, float fSetPoint)
+{
+    if (m_pOwner->AreFeedbackValuesAllowed(fP, fI, fSetPoint))
+        return true;
+    // A gain or set point the bars would not take typed could drive the tip into the sample: the
+    // mode stays, and the client hears the one in force.
+    LogMessage("[CNmbMicroscopeKorvane::AreFeedbackValuesAllowed] The gains (P %g, I %g) or the set point %g "
+               "lie beyond what the bars accept: the mode is refused",
+               fP, fI, fSetPoint);
+    ReportMode();
+    return false;
+}
+
 void CNmbMicroscopeKorvane::Stabilize()
 {
     const ULONGLONG ulEnd =
@@ -758,6 +771,8 @@ void CNmbMicroscopeKorvane::OnEnterContactMode(const VrpnMessage_t& message)
         return;
     ConsoleLog(2, "EnterContactMode: P: %f, I: %f, D: %f", tfValues[0], tfValues[1], tfValues[2]);
     ConsoleLog(2, "EnterContactMode: Set Point: %f", tfValues[3]);
+    if (!AreFeedbackValuesAllowed(tfValues[0], tfValues[1], tfValues[3]))
+        return;
     m_bModeReports = false;
     m_pOwner->PrepareContactMode();
     m_pOwner->SetGains(tfValues[0], tfValues[1]);
@@ -780,6 +795,8 @@ void CNmbMicroscopeKorvane::OnEnterOscillatingMode(const VrpnMessage_t& message)
     ConsoleLog(2, "EnterOscillatingMode: P %g I %g D %g Spt %g Damp %g Freq %g IG %d P/A %d Attn %d Ph %g",
                f.fP, f.fI, f.fD, f.fSetPoint, f.fAmplitude, f.fFrequency, f.iInputGain, f.iAmplitudeOrPhase,
                f.iAttenuation, f.fPhase);
+    if (!AreFeedbackValuesAllowed(f.fP, f.fI, f.fSetPoint))
+        return;
     m_bModeReports = false;
     if (!m_pOwner->PrepareOscillatingMode())
     {

@@ -617,3 +617,65 @@ TEST_F(NanoManipulatorTour, ALongLineEndsSoonWhenItsClientLeavesAndIgnoringConne
     EXPECT_TRUE(m_client.WaitForClose());
     EXPECT_LT(m_client.Of("nmm Microscope PointResultData").size(), 10000U);
 }
+
+TEST_F(NanoManipulatorTour, FeedbackValuesBeyondWhatTheBarsAcceptAreRefusedAndTheModeInForceReported)
+{
+    ASSERT_TRUE(ConnectTheClient());
+    const CFeedback* pFeedback = GetFeedback();
+    const CTopo* pTopo = GetTopo();
+    ASSERT_NE(pFeedback, nullptr);
+    ASSERT_NE(pTopo, nullptr);
+    const double lfP = pFeedback->m_lfP;
+    const double lfI = pFeedback->m_lfI;
+    const double lfSetPoint = pTopo->m_lfSetPoint;
+    const char CONTACT[] = "nmm Microscope AFM InContactMode";
+    struct Case_t
+    {
+        const char* pName;
+        float tfValues[4];
+    };
+    // P, I, D and set point; the feedback bar takes gains of six integer digits, and negative ones
+    // only on the networked board; the scan bar takes set points within the board's converter.
+    const Case_t cases[] = {
+        {"a set point far beyond the converter", {0.5f, 0.25f, 0.0f, 1e9f}},
+        {"a P of seven digits", {2e6f, 0.25f, 0.0f, 0.125f}},
+        {"a negative I on the simulated board", {0.5f, -0.25f, 0.0f, 0.125f}},
+    };
+    for (const Case_t& entry : cases)
+    {
+        SCOPED_TRACE(entry.pName);
+        const int nRefused = CountLogLines("lie beyond what the bars accept");
+        CVrpnWriter contact;
+        for (const float fValue : entry.tfValues)
+            contact.Float32(fValue);
+        const std::size_t nContact = m_client.Of(CONTACT).size();
+        ASSERT_TRUE(m_client.Send("nmm Microscope AFM EnterContactMode", contact.GetBytes()));
+        ASSERT_TRUE(m_client.WaitForType(CONTACT, nContact + 1));
+        EXPECT_GT(CountLogLines("lie beyond what the bars accept"), nRefused);
+        EXPECT_EQ(pFeedback->m_lfP, lfP);
+        EXPECT_EQ(pFeedback->m_lfI, lfI);
+        EXPECT_EQ(pTopo->m_lfSetPoint, lfSetPoint);
+        // The client hears the mode in force, not the one it asked for.
+        const std::string report = m_client.Of(CONTACT).back().payload;
+        CVrpnReader reader(report.data(), static_cast<int>(report.size()));
+        EXPECT_EQ(reader.Float32(), static_cast<float>(lfP));
+        EXPECT_EQ(reader.Float32(), static_cast<float>(lfI));
+        reader.Float32();
+        EXPECT_EQ(reader.Float32(), static_cast<float>(lfSetPoint));
+    }
+    // The oscillating mode's values are judged alike.
+    CVrpnWriter oscillating;
+    for (const float fValue : {0.5f, 0.25f, 0.0f, -1e9f, 0.0f, 100000.0f})
+        oscillating.Float32(fValue);
+    oscillating.Int32(1);
+    oscillating.Int32(0);
+    oscillating.Float32(0.0f);
+    oscillating.Int16(0);
+    const int nRefused = CountLogLines("lie beyond what the bars accept");
+    const std::size_t nContact = m_client.Of(CONTACT).size();
+    ASSERT_TRUE(m_client.Send("nmm Microscope AFM EnterOscillatingMode", oscillating.GetBytes()));
+    ASSERT_TRUE(m_client.WaitForType(CONTACT, nContact + 1));
+    EXPECT_GT(CountLogLines("lie beyond what the bars accept"), nRefused);
+    EXPECT_FALSE(GetScanOptions()->m_bDynamicMode);
+    EXPECT_EQ(pTopo->m_lfSetPoint, lfSetPoint);
+}
