@@ -497,7 +497,9 @@ TEST_F(NanoManipulatorTour, HostileClientsAreRefusedWithALogLineAndTheServerGoes
 
     // A client that leaves in the middle of a message leaves nothing applied behind it.
     {
-        const int nClosed = CountLogLines("the client closed");
+        // Closed or reset, as the client's unread bytes have it.
+        const char DROPPED[] = "[CVrpnConnection::DropClient] The client is dropped";
+        const int nClosed = CountLogLines(DROPPED);
         CVrpnTestClient leaving;
         ASSERT_TRUE(leaving.Connect(iPort));
         ASSERT_TRUE(leaving.WaitForType("nmm Microscope ScanrateParameter"));
@@ -510,8 +512,7 @@ TEST_F(NanoManipulatorTour, HostileClientsAreRefusedWithALogLineAndTheServerGoes
         frame.resize(frame.size() - 6);
         ASSERT_TRUE(leaving.SendRaw(frame));
         leaving.Close();
-        EXPECT_TRUE(WaitFor("the client's leaving logged",
-                            [&] { return CountLogLines("the client closed") > nClosed; }));
+        EXPECT_TRUE(WaitFor("the client's leaving logged", [&] { return CountLogLines(DROPPED) > nClosed; }));
         EXPECT_TRUE(WaitFor("the yellow light", isYellow));
         EXPECT_EQ(m_pBar->GetStatusText(), "Not Connected");
     }
