@@ -748,10 +748,11 @@ bool CNmbMicroscopeKorvane::AreFeedbackValuesAllowed(float fP, float fI, float f
     if (m_pOwner->AreFeedbackValuesAllowed(fP, fI, fSetPoint))
         return true;
     // A gain or set point the bars would not take typed could drive the tip into the sample: the
-    // mode stays, and the client hears the one in force.
+    // feedback keeps its own, and the client hears them.
     LogMessage("[CNmbMicroscopeKorvane::AreFeedbackValuesAllowed] The gains (P %g, I %g) or the set point %g "
-               "lie beyond what the bars accept: the mode is refused",
+               "lie beyond what the bars accept: they are refused",
                fP, fI, fSetPoint);
+    m_bModeReports = true;
     ReportMode();
     return false;
 }
@@ -771,13 +772,14 @@ void CNmbMicroscopeKorvane::OnEnterContactMode(const VrpnMessage_t& message)
         return;
     ConsoleLog(2, "EnterContactMode: P: %f, I: %f, D: %f", tfValues[0], tfValues[1], tfValues[2]);
     ConsoleLog(2, "EnterContactMode: Set Point: %f", tfValues[3]);
-    if (!AreFeedbackValuesAllowed(tfValues[0], tfValues[1], tfValues[3]))
-        return;
     m_bModeReports = false;
     m_pOwner->PrepareContactMode();
+    m_iMode = 2;
+    // Judged once the mode is switched: the set point is read in the unit the mode gives the bar.
+    if (!AreFeedbackValuesAllowed(tfValues[0], tfValues[1], tfValues[3]))
+        return;
     m_pOwner->SetGains(tfValues[0], tfValues[1]);
     m_pOwner->SetSetPoint(tfValues[3]);
-    m_iMode = 2;
     m_pOwner->ApplyTopography();
     Stabilize();
     m_bModeReports = true;
@@ -795,8 +797,6 @@ void CNmbMicroscopeKorvane::OnEnterOscillatingMode(const VrpnMessage_t& message)
     ConsoleLog(2, "EnterOscillatingMode: P %g I %g D %g Spt %g Damp %g Freq %g IG %d P/A %d Attn %d Ph %g",
                f.fP, f.fI, f.fD, f.fSetPoint, f.fAmplitude, f.fFrequency, f.iInputGain, f.iAmplitudeOrPhase,
                f.iAttenuation, f.fPhase);
-    if (!AreFeedbackValuesAllowed(f.fP, f.fI, f.fSetPoint))
-        return;
     m_bModeReports = false;
     if (!m_pOwner->PrepareOscillatingMode())
     {
@@ -804,9 +804,11 @@ void CNmbMicroscopeKorvane::OnEnterOscillatingMode(const VrpnMessage_t& message)
         spm_report_contact_mode();
         return;
     }
+    m_iMode = 1;
+    if (!AreFeedbackValuesAllowed(f.fP, f.fI, f.fSetPoint))
+        return;
     m_pOwner->SetGains(f.fP, f.fI);
     m_pOwner->SetSetPoint(f.fSetPoint);
-    m_iMode = 1;
     m_pOwner->ApplyTopography();
     Stabilize();
     m_bModeReports = true;

@@ -108,7 +108,8 @@ private:
     int spm_report_window_line_data(const std::vector<std::vector<float>>& buffers, int iRow);
     // Waits the stabilization time, ending early when the worker is to stop.
     void Stabilize();
-    // False, logged and the mode in force reported, for values the bars would refuse.
+    // False, logged and the switched mode reported with the values in force, for values the bars
+    // would refuse.
     bool AreFeedbackValuesAllowed(float fP, float fI, float fSetPoint);
 
     CManipulationInstrument* m_pOwner;

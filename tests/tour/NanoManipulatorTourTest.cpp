@@ -664,19 +664,27 @@ TEST_F(NanoManipulatorTour, FeedbackValuesBeyondWhatTheBarsAcceptAreRefusedAndTh
         reader.Float32();
         EXPECT_EQ(reader.Float32(), static_cast<float>(lfSetPoint));
     }
-    // The oscillating mode's values are judged alike.
+    // The oscillating mode's values are judged alike, in the unit the dynamic mode gives the bar:
+    // the mode switches as the Dynamic button would, the feedback keeps its values.
     CVrpnWriter oscillating;
-    for (const float fValue : {0.5f, 0.25f, 0.0f, -1e9f, 0.0f, 100000.0f})
+    for (const float fValue : {0.75f, 0.25f, 0.0f, -1e9f, 0.0f, 100000.0f})
         oscillating.Float32(fValue);
     oscillating.Int32(1);
     oscillating.Int32(0);
     oscillating.Float32(0.0f);
     oscillating.Int16(0);
     const int nRefused = CountLogLines("lie beyond what the bars accept");
-    const std::size_t nContact = m_client.Of(CONTACT).size();
+    const std::size_t nOscillating = m_client.Of("nmm Microscope AFM InOscillatingMode").size();
     ASSERT_TRUE(m_client.Send("nmm Microscope AFM EnterOscillatingMode", oscillating.GetBytes()));
-    ASSERT_TRUE(m_client.WaitForType(CONTACT, nContact + 1));
+    ASSERT_TRUE(m_client.WaitForType("nmm Microscope AFM InOscillatingMode", nOscillating + 1));
     EXPECT_GT(CountLogLines("lie beyond what the bars accept"), nRefused);
-    EXPECT_FALSE(GetScanOptions()->m_bDynamicMode);
-    EXPECT_EQ(pTopo->m_lfSetPoint, lfSetPoint);
+    EXPECT_TRUE(GetScanOptions()->m_bDynamicMode);
+    EXPECT_NE(pFeedback->m_lfP, 0.75);
+    EXPECT_LT(std::abs(pTopo->m_lfSetPoint), 1e8);
+    const std::string report = m_client.Of("nmm Microscope AFM InOscillatingMode").back().payload;
+    CVrpnReader reader(report.data(), static_cast<int>(report.size()));
+    EXPECT_EQ(reader.Float32(), static_cast<float>(pFeedback->m_lfP));
+    reader.Float32();
+    reader.Float32();
+    EXPECT_EQ(reader.Float32(), static_cast<float>(pTopo->m_lfSetPoint));
 }
