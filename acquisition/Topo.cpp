@@ -329,6 +329,17 @@ bool CTopo::IsChangeAllowed(const CString& strName, double lfValue, double lfSiz
     return true;
 }
 
+bool CTopo::IsSetPointInRange(double lfSetPoint, double lfSignalGain, const CString& strUnit, double* plfDac)
+{
+    const CMicro* pMicro = GetMicro();
+    const double lfDSPVolts =
+        pMicro ? pMicro->ConvertFromDSPUnits(lfSetPoint, strUnit, lfSignalGain) : lfSetPoint;
+    const double lfDac = lfDSPVolts * DAC_UNITS_PER_VOLT;
+    if (plfDac)
+        *plfDac = lfDac;
+    return std::fabs(lfDac) <= SET_POINT_DAC_LIMIT && std::isfinite(lfDac);
+}
+
 int CTopo::CheckSetPoint(const CString& strName, double lfValue, double lfSetPoint, double lfSignalGain,
                          const CString& strSetPointName, const CString& strSignalGainName,
                          const CString& strUnit, bool* pbOutOfRange, bool /*bWizard*/)
@@ -339,11 +350,8 @@ int CTopo::CheckSetPoint(const CString& strName, double lfValue, double lfSetPoi
         lfSetPoint = lfValue;
     else
         lfSignalGain = lfValue;
-    const CMicro* pMicro = GetMicro();
-    const double lfDSPVolts =
-        pMicro ? pMicro->ConvertFromDSPUnits(lfSetPoint, strUnit, lfSignalGain) : lfSetPoint;
-    const double lfDac = lfDSPVolts * DAC_UNITS_PER_VOLT;
-    if (std::fabs(lfDac) > SET_POINT_DAC_LIMIT || !std::isfinite(lfDac))
+    double lfDac = 0.0;
+    if (!IsSetPointInRange(lfSetPoint, lfSignalGain, strUnit, &lfDac))
     {
         if (pbOutOfRange)
             *pbOutOfRange = true;

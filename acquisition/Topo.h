@@ -72,6 +72,10 @@ public:
     // are allowed.
     static bool IsChangeAllowed(const CString& strName, double lfValue, double lfSize, double lfXYGain,
                                 double lfXOffset, double lfYOffset, double lfAngle);
+    // Whether a set point in the unit, at the signal gain, lies within the converter's range; its
+    // converter value into *plfDac when asked.
+    static bool IsSetPointInRange(double lfSetPoint, double lfSignalGain, const CString& strUnit,
+                                  double* plfDac = nullptr);
     // 1 allowed, 0 refused; *pbOutOfRange tells a refusal by the converter's range.
     static int CheckSetPoint(const CString& strName, double lfValue, double lfSetPoint, double lfSignalGain,
                              const CString& strSetPointName, const CString& strSignalGainName,

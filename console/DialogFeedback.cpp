@@ -254,6 +254,12 @@ bool IsNetworkedBoard()
     return pDsp && pDsp->IsC6678();
 }
 
+// Whether the row's edit takes negative values on this board.
+bool IsSignAllowed(const EditRow_t& row)
+{
+    return row.iSign == 1 || (row.iSign == -1 && IsNetworkedBoard());
+}
+
 // The combo's updater: the chosen name is the bar's to check, so it only notes it.
 void NoteChannelName(void* /*pOwner*/, LPCVOID /*pArgument*/) {}
 } // namespace
@@ -318,6 +324,19 @@ BOOL CDialogFeedback::OnInitDialog()
     return TRUE;
 }
 
+bool CDialogFeedback::IsValueAllowed(int iEdit, double lfValue)
+{
+    if (iEdit < 0 || iEdit >= EDITS || !std::isfinite(lfValue))
+        return false;
+    const EditRow_t& row = EDIT_ROWS[iEdit];
+    if (lfValue < 0 && !IsSignAllowed(row))
+        return false;
+    if (std::fabs(lfValue) >= std::pow(10.0, row.iIntegerDigits))
+        return false;
+    return (row.lfMinimum == NO_LIMIT || lfValue >= row.lfMinimum) &&
+           (row.lfMaximum == NO_LIMIT || lfValue <= row.lfMaximum);
+}
+
 void CDialogFeedback::ConfigureEdits(const CFeedback& feedback)
 {
     const CAntiParachutingSettings& ap = *feedback.m_pAntiParachutingSettings;
@@ -325,14 +344,12 @@ void CDialogFeedback::ConfigureEdits(const CFeedback& feedback)
                                   feedback.m_fTiltY,   feedback.m_fSmoothInput, ap.m_lfThresholdMin,
                                   ap.m_lfThresholdMax, ap.m_lfGainBelowMin,     ap.m_lfGainAboveMax,
                                   ap.m_lfCubicGain1,   ap.m_lfCubicGain2};
-    const bool bNetworked = IsNetworkedBoard();
     for (int i = 0; i < EDITS; ++i)
     {
         const EditRow_t& row = EDIT_ROWS[i];
         CNumericColorEdit* pEdit = GetEdit(i);
-        const bool bSign = row.iSign == 1 || (row.iSign == -1 && bNetworked);
-        pEdit->SubclassEdit(static_cast<int>(row.nEditID), this, bSign, row.iIntegerDigits, row.iDecimals,
-                            true, values[i], row.pszName);
+        pEdit->SubclassEdit(static_cast<int>(row.nEditID), this, IsSignAllowed(row), row.iIntegerDigits,
+                            row.iDecimals, true, values[i], row.pszName);
         pEdit->SetSteps(0, row.lfStep, 0.01, 0.001);
         if (row.lfMinimum != NO_LIMIT || row.lfMaximum != NO_LIMIT)
         {

@@ -60,6 +60,9 @@ public:
     // buttons, the kind text, the channel list and the head's choice of radios or text.
     void InitToolTips() override;
 
+    // Whether the edit takes the value as typed: within its integer digits and limits, and negative
+    // only where the board allows its sign.
+    static bool IsValueAllowed(int iEdit, double lfValue);
     CNumericColorEdit* GetEdit(int iEdit) const { return m_tpEdits[static_cast<std::size_t>(iEdit)].get(); }
     CZoltComboBox& GetChannelCombo() { return m_comboChannel; }
     UINT GetOnOffIcon() const { return m_nOnOffIcon; }

@@ -995,6 +995,11 @@ void CTopoDlgBar::SetSetPoint(double lfValue, bool bApply, bool bResetReference,
         pEdit->RefreshColor(bFromWorker, true);
 }
 
+bool CTopoDlgBar::IsSetPointInRange(double lfValue) const
+{
+    return CTopo::IsSetPointInRange(lfValue, GetEdit(EDIT_SIGNAL_GAIN)->GetValue(), m_strSetPointUnit);
+}
+
 void CTopoDlgBar::SetBiasEdit(double lfValue, bool bSendIfStopped, bool bResetReference)
 {
     GetEdit(EDIT_BIAS)->SetValue(lfValue);

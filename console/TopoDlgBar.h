@@ -282,6 +282,8 @@ public:
     // The same on the scan bar that exists, if any.
     static void FollowOscilloscopeMode(bool bOsci);
     void SetSetPoint(double lfValue, bool bApply, bool bResetReference, bool bFromWorker);
+    // Whether a set point in the bar's unit, at its signal gain, lies within the converter's range.
+    bool IsSetPointInRange(double lfValue) const;
     void SetBiasEdit(double lfValue, bool bSendIfStopped, bool bResetReference);
     // The HV button is offered only where the bias can be switched to high voltage.
     void ShowHighVoltageButton(bool bShow);

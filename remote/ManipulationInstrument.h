@@ -21,6 +21,8 @@ public:
     virtual bool SetScanRegion(float fXMin, float fXMax, float fYMin, float fYMax) = 0;
     // FALSE when the scan has no size to divide the rate by.
     virtual bool SetScanRate(double lfRate) = 0;
+    // Whether the gains and the set point lie where the feedback and scan bars take them typed.
+    virtual bool AreFeedbackValuesAllowed(double lfP, double lfI, double lfSetPoint) = 0;
     virtual void SetSetPoint(double lfSetPoint) = 0;
     virtual void SetGains(double lfP, double lfI) = 0;
     virtual void StopScanning() = 0;

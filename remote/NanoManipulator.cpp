@@ -18,6 +18,7 @@
 #include "acquisition/ScanOptions.h"
 #include "acquisition/Topo.h"
 #include "console/ConsoleAccessors.h"
+#include "console/DialogFeedback.h"
 #include "console/DialogScanOptions.h"
 #include "console/GeneralScreenView.h"
 #include "console/MainDAFrame.h"
@@ -356,6 +357,23 @@ bool CNanoManipulator::SetScanRate(double lfRate)
                 pTopo->SetFrequency(lfFrequency);
         });
     return true;
+}
+
+bool CNanoManipulator::AreFeedbackValuesAllowed(double lfP, double lfI, double lfSetPoint)
+{
+    if (!CDialogFeedback::IsValueAllowed(CDialogFeedback::EDIT_P, lfP) ||
+        !CDialogFeedback::IsValueAllowed(CDialogFeedback::EDIT_I, lfI))
+        return false;
+    // The set point is read in the scan bar's unit and signal gain, which only its thread reads;
+    // without an answer it is refused. Without the bar no set point is applied at all.
+    const auto pbInRange = std::make_shared<std::atomic<bool>>(false);
+    OnGuiThread(
+        [lfSetPoint, pbInRange]
+        {
+            const CTopoDlgBar* pBar = GetTopoDlgBar();
+            *pbInRange = !pBar || pBar->IsSetPointInRange(lfSetPoint);
+        });
+    return *pbInRange;
 }
 
 void CNanoManipulator::SetSetPoint(double lfSetPoint)

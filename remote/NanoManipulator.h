@@ -63,6 +63,7 @@ public:
     double GetScanRate() override;
     bool SetScanRegion(float fXMin, float fXMax, float fYMin, float fYMax) override;
     bool SetScanRate(double lfRate) override;
+    bool AreFeedbackValuesAllowed(double lfP, double lfI, double lfSetPoint) override;
     void SetSetPoint(double lfSetPoint) override;
     void SetGains(double lfP, double lfI) override;
     void StopScanning() override;

@@ -743,6 +743,20 @@ void CNmbMicroscopeKorvane::OnSetScanAngle(const VrpnMessage_t& message)
                    fAngle * 360.0f / 6.2831855f);
 }
 
+bool CNmbMicroscopeKorvane::AreFeedbackValuesAllowed(float fP, float fI, float fSetPoint)
+{
+    if (m_pOwner->AreFeedbackValuesAllowed(fP, fI, fSetPoint))
+        return true;
+    // A gain or set point the bars would not take typed could drive the tip into the sample: the
+    // feedback keeps its own, and the client hears them.
+    LogMessage("[CNmbMicroscopeKorvane::AreFeedbackValuesAllowed] The gains (P %g, I %g) or the set point %g "
+               "lie beyond what the bars accept: they are refused",
+               fP, fI, fSetPoint);
+    m_bModeReports = true;
+    ReportMode();
+    return false;
+}
+
 void CNmbMicroscopeKorvane::Stabilize()
 {
     const ULONGLONG ulEnd =
@@ -760,9 +774,12 @@ void CNmbMicroscopeKorvane::OnEnterContactMode(const VrpnMessage_t& message)
     ConsoleLog(2, "EnterContactMode: Set Point: %f", tfValues[3]);
     m_bModeReports = false;
     m_pOwner->PrepareContactMode();
+    m_iMode = 2;
+    // Judged once the mode is switched: the set point is read in the unit the mode gives the bar.
+    if (!AreFeedbackValuesAllowed(tfValues[0], tfValues[1], tfValues[3]))
+        return;
     m_pOwner->SetGains(tfValues[0], tfValues[1]);
     m_pOwner->SetSetPoint(tfValues[3]);
-    m_iMode = 2;
     m_pOwner->ApplyTopography();
     Stabilize();
     m_bModeReports = true;
@@ -787,9 +804,11 @@ void CNmbMicroscopeKorvane::OnEnterOscillatingMode(const VrpnMessage_t& message)
         spm_report_contact_mode();
         return;
     }
+    m_iMode = 1;
+    if (!AreFeedbackValuesAllowed(f.fP, f.fI, f.fSetPoint))
+        return;
     m_pOwner->SetGains(f.fP, f.fI);
     m_pOwner->SetSetPoint(f.fSetPoint);
-    m_iMode = 1;
     m_pOwner->ApplyTopography();
     Stabilize();
     m_bModeReports = true;

@@ -108,6 +108,9 @@ private:
     int spm_report_window_line_data(const std::vector<std::vector<float>>& buffers, int iRow);
     // Waits the stabilization time, ending early when the worker is to stop.
     void Stabilize();
+    // False, logged and the switched mode reported with the values in force, for values the bars
+    // would refuse.
+    bool AreFeedbackValuesAllowed(float fP, float fI, float fSetPoint);
 
     CManipulationInstrument* m_pOwner;
     int m_iPointResultData = -1;

@@ -43,6 +43,7 @@ public:
         m_lfRate = lfRate;
         return true;
     }
+    bool AreFeedbackValuesAllowed(double, double, double) override { return m_bFeedbackAllowed; }
     void SetSetPoint(double lfSetPoint) override
     {
         m_calls.push_back("set point");
@@ -105,6 +106,7 @@ public:
     double m_lfRate = 200;
     NmmFeedback_t m_feedback{1.5f, 0.25f, 0, 0.75f};
     bool m_bLockIn = true;
+    bool m_bFeedbackAllowed = true;
     bool m_bDynamic = false;
     bool m_bMoves = true;
     bool m_bRegionInReach = true;
@@ -400,6 +402,22 @@ TEST_F(NmbMicroscopeKorvaneTest, ContactModeIsReportedAfterTheStabilizationTime)
                  Floats({1, 1, 1, 1, 1, 1, 0, 0, 1}) + std::string("\0\0", 2));
     EXPECT_TRUE(m_client.WaitForType("nmm Microscope AFM InOscillatingMode"));
     EXPECT_EQ(m_pDevice->GetMode(), 1);
+
+    // Gains or a set point the bars would refuse (judged in the unit the switched mode gives): the
+    // mode switches as the Dynamic button would, but neither gains nor set point are applied, and
+    // the client hears the switched mode with the values in force.
+    m_instrument.m_bFeedbackAllowed = false;
+    m_instrument.m_calls.clear();
+    SendAndServe("nmm Microscope AFM EnterContactMode", Floats({2, 3, 4, 1e9f}));
+    EXPECT_TRUE(m_client.WaitForType("nmm Microscope AFM InContactMode", 3));
+    EXPECT_EQ(m_pDevice->GetMode(), 2);
+    SendAndServe("nmm Microscope AFM EnterOscillatingMode",
+                 Floats({1, 1, 1, 1e9f, 1, 1, 0, 0, 1}) + std::string("\0\0", 2));
+    EXPECT_TRUE(m_client.WaitForType("nmm Microscope AFM InOscillatingMode", 2));
+    EXPECT_EQ(m_instrument.m_calls, (std::vector<std::string>{"contact", "oscillating"}));
+    EXPECT_EQ(m_pDevice->GetMode(), 1);
+    EXPECT_EQ(ReadFloats(m_client.Of("nmm Microscope AFM InOscillatingMode").back().payload, 0, 4),
+              ReadFloats(m_client.Of("nmm Microscope AFM InOscillatingMode").front().payload, 0, 4));
 }
 
 TEST_F(NmbMicroscopeKorvaneTest, BrokenControlMessagesApplyNothing)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "acquisition/Micro.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/Topo.h"
+#include "common/LogLines.h"
 #include "common/VrpnTestClient.h"
 #include "console/DialogFeedback.h"
 #include "console/DialogScanOptions.h"
@@ -450,4 +452,239 @@ TEST_F(NanoManipulatorTour, TheClientPausesAndResumesTheScanAndItsRateReachesThe
     ASSERT_TRUE(WaitFor("the scan going again", [pMicro] { return !pMicro->IsPaused(); }));
     EXPECT_TRUE(m_client.WaitForType("nmm Microscope WindowLineData", nLines + 1))
         << "no line after the resume";
+}
+
+TEST_F(NanoManipulatorTour, HostileClientsAreRefusedWithALogLineAndTheServerGoesOnServingTheNext)
+{
+    ChooseShippedHead(1);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartAcquisitionWithTheBar());
+    ASSERT_TRUE(SendScanSize("500"));
+    ASSERT_TRUE(ClickListen());
+    ASSERT_NE(m_pBar->GetServer(), nullptr);
+    const int iPort = m_pBar->GetServer()->GetPort();
+    const auto isYellow = [this] { return m_pBar->GetSemaphoreIcon() == IDI_ICON_SEMAPHORE_YELLOW; };
+    const auto isGreen = [this] { return m_pBar->GetSemaphoreIcon() == IDI_ICON_SEMAPHORE_GREEN; };
+
+    // Peers the server closes: each is logged, the light is yellow again, and listening goes on.
+    struct Dropped_t
+    {
+        const char* pName;
+        bool bCookie;
+        std::string bytes;
+        const char* pLogLine;
+    };
+    const std::vector<Dropped_t> dropped = {
+        {"a cookie that is not VRPN's", false, std::string(24, 'G'), "its cookie is not VRPN's"},
+        {"a message of 1 GB", true, CVrpnTestClient::Frame(0, 0, "", 1 << 30),
+         "a message length out of bounds"},
+        {"a described name of 101 bytes", true,
+         CVrpnTestClient::Frame(-2, 0, CVrpnTestClient::Description(std::string(101, 'n'))),
+         "a described name out of bounds"},
+    };
+    for (const Dropped_t& peer : dropped)
+    {
+        SCOPED_TRACE(peer.pName);
+        const int nLines = CountLogLines(peer.pLogLine);
+        CVrpnTestClient hostile;
+        ASSERT_TRUE(hostile.Connect(iPort, peer.bCookie));
+        ASSERT_TRUE(hostile.SendRaw(peer.bytes));
+        EXPECT_TRUE(hostile.WaitForClose());
+        EXPECT_TRUE(WaitFor("the log line", [&] { return CountLogLines(peer.pLogLine) > nLines; }));
+        EXPECT_TRUE(WaitFor("the yellow light", isYellow));
+        EXPECT_TRUE(IsNanoManipulatorServerRunning());
+    }
+
+    // A client that leaves in the middle of a message leaves nothing applied behind it.
+    {
+        // Closed or reset, as the client's unread bytes have it.
+        const char DROPPED[] = "[CVrpnConnection::DropClient] The client is dropped";
+        const int nClosed = CountLogLines(DROPPED);
+        CVrpnTestClient leaving;
+        ASSERT_TRUE(leaving.Connect(iPort));
+        ASSERT_TRUE(leaving.WaitForType("nmm Microscope ScanrateParameter"));
+        ASSERT_TRUE(WaitFor("the green light", isGreen));
+        CVrpnWriter target;
+        target.Float32(10.0f);
+        target.Float32(-20.0f);
+        std::string frame = CVrpnTestClient::Frame(leaving.TypeId("nmm Microscope ScanTo"),
+                                                   leaving.SenderId("nmm_Microscope"), target.GetBytes());
+        frame.resize(frame.size() - 6);
+        ASSERT_TRUE(leaving.SendRaw(frame));
+        leaving.Close();
+        EXPECT_TRUE(WaitFor("the client's leaving logged", [&] { return CountLogLines(DROPPED) > nClosed; }));
+        EXPECT_TRUE(WaitFor("the yellow light", isYellow));
+        EXPECT_EQ(m_pBar->GetStatusText(), "Not Connected");
+    }
+
+    // A client served: its broken messages are dropped with a log line each, nothing applied, and
+    // it is served on.
+    ASSERT_TRUE(m_client.Connect(iPort));
+    ASSERT_TRUE(m_client.WaitForType("nmm Microscope ScanrateParameter"));
+    ASSERT_TRUE(WaitFor("the green light", isGreen));
+    struct Refused_t
+    {
+        const char* pName;
+        std::string strType;
+        std::string payload;
+        const char* pLogLine;
+    };
+    CVrpnWriter notFinite;
+    notFinite.Float32(std::numeric_limits<float>::quiet_NaN());
+    notFinite.Float32(0.0f);
+    CVrpnWriter hugeCount;
+    hugeCount.Int32(0x7FFFFFFF);
+    const std::vector<Refused_t> refused = {
+        {"a point one byte short", "nmm Microscope ScanTo", std::string(7, '\0'),
+         "\"nmm Microscope ScanTo\" of 7 bytes dropped"},
+        {"a region one byte short", "nmm Microscope SetRegionNM", std::string(15, '\0'),
+         "\"nmm Microscope SetRegionNM\" of 15 bytes dropped"},
+        {"a point that is not a number", "nmm Microscope ScanTo", notFinite.GetBytes(),
+         "with a value that is not finite dropped"},
+        {"2^31 - 1 point data sets", "nmm Microscope GetNewPointDatasets", hugeCount.GetBytes(),
+         "[CNmbMicroscopeKorvane::OnGetNewPointDatasets] A request of 4 bytes that does not hold dropped"},
+    };
+    const double lfSize = GetTopo()->GetSize();
+    for (const Refused_t& message : refused)
+    {
+        SCOPED_TRACE(message.pName);
+        const int nLines = CountLogLines(message.pLogLine);
+        const std::size_t nAnswers = m_client.Of("nmm Microscope AFM InImgMode").size();
+        ASSERT_TRUE(m_client.Send(message.strType, message.payload));
+        ASSERT_TRUE(m_client.Send("nmm Microscope MarkImage", ""));
+        ASSERT_TRUE(m_client.WaitForType("nmm Microscope AFM InImgMode", nAnswers + 1));
+        EXPECT_GT(CountLogLines(message.pLogLine), nLines);
+    }
+    // A message of a type the client never described is dropped too.
+    const int nUndescribed = CountLogLines("A message of undescribed type 99");
+    ASSERT_TRUE(m_client.SendRaw(CVrpnTestClient::Frame(99, m_client.SenderId("nmm_Microscope"), "x")));
+    // A second client is closed at once; the first keeps its place.
+    CVrpnTestClient second;
+    ASSERT_TRUE(second.Connect(iPort));
+    EXPECT_TRUE(second.WaitForClose());
+    EXPECT_TRUE(second.ServerCookie().empty());
+    EXPECT_TRUE(
+        WaitFor("the second client's refusal logged", [] { return LogContains("A second client refused"); }));
+
+    EXPECT_TRUE(m_client.Of("nmm Microscope PointResultData").empty());
+    EXPECT_EQ(GetTopo()->GetSize(), lfSize);
+    EXPECT_TRUE(isGreen());
+    // The tip still moves where the client asks, once.
+    CVrpnWriter target;
+    target.Float32(10.0f);
+    target.Float32(-20.0f);
+    ASSERT_TRUE(m_client.Send("nmm Microscope ScanTo", target.GetBytes()));
+    ASSERT_TRUE(m_client.WaitForType("nmm Microscope PointResultData"));
+    EXPECT_GT(CountLogLines("A message of undescribed type 99"), nUndescribed);
+    const std::vector<VrpnReceived_t> points = m_client.Of("nmm Microscope PointResultData");
+    ASSERT_EQ(points.size(), 1u);
+    CVrpnReader reader(points.front().payload.data(), static_cast<int>(points.front().payload.size()));
+    EXPECT_EQ(reader.Float32(), 10.0f);
+    EXPECT_EQ(reader.Float32(), -20.0f);
+}
+
+TEST_F(NanoManipulatorTour, ALongLineEndsSoonWhenItsClientLeavesAndIgnoringConnectionsStopsItWithinItsBound)
+{
+    ASSERT_TRUE(ConnectTheClient());
+    ASSERT_TRUE(SendScanSize("500"));
+    ASSERT_TRUE(m_client.WaitForType("nmm Microscope SetRegionClipped", 2));
+    const int iPort = m_pBar->GetServer()->GetPort();
+    // A sharp line of 10000 points, each a round trip to the board.
+    CVrpnWriter line;
+    for (const float fValue : {0.0f, 0.0f, 100.0f, 0.0f, 0.01f})
+        line.Float32(fValue);
+
+    // The client leaves after the first readings: the line ends with the readings nobody takes, and
+    // the next client is served at once, not after the rest of the line.
+    ASSERT_TRUE(m_client.Send("nmm Microscope DrawSharpLine", line.GetBytes()));
+    ASSERT_TRUE(m_client.WaitForType("nmm Microscope PointResultData", 3));
+    m_client.Close();
+    ASSERT_TRUE(WaitFor("the yellow light",
+                        [this] { return m_pBar->GetSemaphoreIcon() == IDI_ICON_SEMAPHORE_YELLOW; }));
+    ASSERT_TRUE(m_client.Connect(iPort));
+    ASSERT_TRUE(m_client.WaitForType("nmm Microscope ScanrateParameter", 1, 3000))
+        << "the next client waited for the line of the one that left";
+
+    // Ignore connections while the line runs: the server stops within its bound and the client is
+    // closed before its line is done.
+    ASSERT_TRUE(m_client.Send("nmm Microscope DrawSharpLine", line.GetBytes()));
+    ASSERT_TRUE(m_client.WaitForType("nmm Microscope PointResultData", 3));
+    const ULONGLONG ulClicked = GetTickCount64();
+    ASSERT_TRUE(ClickListen());
+    EXPECT_LT(GetTickCount64() - ulClicked, 5500U);
+    EXPECT_EQ(m_pBar->GetServer(), nullptr);
+    EXPECT_FALSE(IsNanoManipulatorServerRunning());
+    EXPECT_EQ(m_pBar->GetSemaphoreIcon(), IDI_ICON_SEMAPHORE_RED);
+    EXPECT_TRUE(m_client.WaitForClose());
+    EXPECT_LT(m_client.Of("nmm Microscope PointResultData").size(), 10000U);
+}
+
+TEST_F(NanoManipulatorTour, FeedbackValuesBeyondWhatTheBarsAcceptAreRefusedAndTheModeInForceReported)
+{
+    ASSERT_TRUE(ConnectTheClient());
+    const CFeedback* pFeedback = GetFeedback();
+    const CTopo* pTopo = GetTopo();
+    ASSERT_NE(pFeedback, nullptr);
+    ASSERT_NE(pTopo, nullptr);
+    const double lfP = pFeedback->m_lfP;
+    const double lfI = pFeedback->m_lfI;
+    const double lfSetPoint = pTopo->m_lfSetPoint;
+    const char CONTACT[] = "nmm Microscope AFM InContactMode";
+    struct Case_t
+    {
+        const char* pName;
+        float tfValues[4];
+    };
+    // P, I, D and set point; the feedback bar takes gains of six integer digits, and negative ones
+    // only on the networked board; the scan bar takes set points within the board's converter.
+    const Case_t cases[] = {
+        {"a set point far beyond the converter", {0.5f, 0.25f, 0.0f, 1e9f}},
+        {"a P of seven digits", {2e6f, 0.25f, 0.0f, 0.125f}},
+        {"a negative I on the simulated board", {0.5f, -0.25f, 0.0f, 0.125f}},
+    };
+    for (const Case_t& entry : cases)
+    {
+        SCOPED_TRACE(entry.pName);
+        const int nRefused = CountLogLines("lie beyond what the bars accept");
+        CVrpnWriter contact;
+        for (const float fValue : entry.tfValues)
+            contact.Float32(fValue);
+        const std::size_t nContact = m_client.Of(CONTACT).size();
+        ASSERT_TRUE(m_client.Send("nmm Microscope AFM EnterContactMode", contact.GetBytes()));
+        ASSERT_TRUE(m_client.WaitForType(CONTACT, nContact + 1));
+        EXPECT_GT(CountLogLines("lie beyond what the bars accept"), nRefused);
+        EXPECT_EQ(pFeedback->m_lfP, lfP);
+        EXPECT_EQ(pFeedback->m_lfI, lfI);
+        EXPECT_EQ(pTopo->m_lfSetPoint, lfSetPoint);
+        // The client hears the mode in force, not the one it asked for.
+        const std::string report = m_client.Of(CONTACT).back().payload;
+        CVrpnReader reader(report.data(), static_cast<int>(report.size()));
+        EXPECT_EQ(reader.Float32(), static_cast<float>(lfP));
+        EXPECT_EQ(reader.Float32(), static_cast<float>(lfI));
+        reader.Float32();
+        EXPECT_EQ(reader.Float32(), static_cast<float>(lfSetPoint));
+    }
+    // The oscillating mode's values are judged alike, in the unit the dynamic mode gives the bar:
+    // the mode switches as the Dynamic button would, the feedback keeps its values.
+    CVrpnWriter oscillating;
+    for (const float fValue : {0.75f, 0.25f, 0.0f, -1e9f, 0.0f, 100000.0f})
+        oscillating.Float32(fValue);
+    oscillating.Int32(1);
+    oscillating.Int32(0);
+    oscillating.Float32(0.0f);
+    oscillating.Int16(0);
+    const int nRefused = CountLogLines("lie beyond what the bars accept");
+    const std::size_t nOscillating = m_client.Of("nmm Microscope AFM InOscillatingMode").size();
+    ASSERT_TRUE(m_client.Send("nmm Microscope AFM EnterOscillatingMode", oscillating.GetBytes()));
+    ASSERT_TRUE(m_client.WaitForType("nmm Microscope AFM InOscillatingMode", nOscillating + 1));
+    EXPECT_GT(CountLogLines("lie beyond what the bars accept"), nRefused);
+    EXPECT_TRUE(GetScanOptions()->m_bDynamicMode);
+    EXPECT_NE(pFeedback->m_lfP, 0.75);
+    EXPECT_LT(std::abs(pTopo->m_lfSetPoint), 1e8);
+    const std::string report = m_client.Of("nmm Microscope AFM InOscillatingMode").back().payload;
+    CVrpnReader reader(report.data(), static_cast<int>(report.size()));
+    EXPECT_EQ(reader.Float32(), static_cast<float>(pFeedback->m_lfP));
+    reader.Float32();
+    reader.Float32();
+    EXPECT_EQ(reader.Float32(), static_cast<float>(pTopo->m_lfSetPoint));
 }
