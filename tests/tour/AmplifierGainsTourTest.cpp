@@ -102,3 +102,35 @@ TEST_F(AmplifierGainsTour, TheTunaBarSwitchesGainsNamedInPicoampsPerVolt)
     ASSERT_TRUE(Menu("Acquisition/Finish"));
     EXPECT_DOUBLE_EQ(GetIniFile()->GetNumber("VG IV Settings", "Gain Index"), 3.0);
 }
+
+TEST_F(AmplifierGainsTour, TheGainKeptAtTheEndIsTheOneTheNextStartMeasuresWithAndShows)
+{
+    UseAmplifier("Variable Gain IV Converter");
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu("View/IV Converter Gains"));
+    ASSERT_NE(Bar(), nullptr);
+    ASSERT_TRUE(WaitFor("the amplifier bar shown", [&] { return Bar()->IsWindowVisible() != FALSE; }));
+    ASSERT_TRUE(CTourControls(Bar(), "VG IV Settings").Press(IDC_RADIO_IV_VARIABLE_IGAIN_3));
+    ASSERT_TRUE(Menu("View/IV Converter Gains"));
+    ASSERT_FALSE(Bar()->IsWindowVisible());
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    int iExitCode = -1;
+    ASSERT_TRUE(ExitDiscardingChanges(&iExitCode));
+    EXPECT_EQ(iExitCode, 0);
+
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    const CIVVariableGainSettings* pSettings = GetIVVariableGainSettings();
+    ASSERT_NE(pSettings, nullptr);
+    EXPECT_EQ(pSettings->GetGainIndex(), 2);
+    EXPECT_DOUBLE_EQ(pSettings->GetGain("nA/V"), 1000.0);
+    ASSERT_TRUE(Menu("View/IV Converter Gains"));
+    ASSERT_NE(Bar(), nullptr);
+    ASSERT_TRUE(WaitFor("the amplifier bar shown", [&] { return Bar()->IsWindowVisible() != FALSE; }));
+    const CTourControls bar(Bar(), "VG IV Settings");
+    EXPECT_TRUE(bar.IsChecked(IDC_RADIO_IV_VARIABLE_IGAIN_3));
+    EXPECT_FALSE(bar.IsChecked(IDC_RADIO_IV_VARIABLE_IGAIN_1));
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}

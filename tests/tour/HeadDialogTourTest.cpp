@@ -10,6 +10,7 @@
 #include "console/TopoDlgBar.h"
 #include "foundation/NumberTexts.h"
 #include "modes/calibration/DialogHead.h"
+#include "modes/calibration/DialogPiezoSettings.h"
 #include "resources/Resource.h"
 #include "tour/TourControls.h"
 #include "tour/TourTest.h"
@@ -103,4 +104,38 @@ TEST_F(HeadDialogTour, WhileMeasuringTheScanBarOffersTheHighVoltageSwitchOnlyToA
     }
     OnBox("Are you sure you want to finish acquisition?", IDYES);
     ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
+
+TEST_F(HeadDialogTour, TheHeadChosenAndEditedComesBackAtTheNextStart)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Menu("Mode/Acquisition"));
+    OnDialog(CDialogHead::CAPTION,
+             [&](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Choose(ID_COMBO_MICROSCOPE_NAME, "SNOM head"));
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_BIASGAIN_LV, "3"));
+                 EXPECT_TRUE(dialog.Press(ID_ACEPTAR));
+             });
+    ASSERT_TRUE(Menu("Acquisition/Select Head..."));
+    ASSERT_NE(GetHeadSettings(), nullptr);
+    ASSERT_EQ(GetHeadSettings()->m_strName, "SNOM head");
+    int iExitCode = -1;
+    ASSERT_TRUE(ExitDiscardingChanges(&iExitCode));
+    EXPECT_EQ(iExitCode, 0);
+
+    // The next session measures with that head and shows it as it was left.
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Menu("Mode/Acquisition"));
+    ASSERT_NE(GetHeadSettings(), nullptr);
+    EXPECT_EQ(GetHeadSettings()->m_strName, "SNOM head");
+    EXPECT_DOUBLE_EQ(GetHeadSettings()->m_lfBiasGain, 3.0);
+    OnDialog(CDialogHead::CAPTION,
+             [&](CTourControls& dialog)
+             {
+                 EXPECT_EQ(dialog.GetText(ID_COMBO_MICROSCOPE_NAME), "SNOM head");
+                 EXPECT_DOUBLE_EQ(StringToDouble(dialog.GetText(IDC_EDIT_BIASGAIN_LV)), 3.0);
+                 EXPECT_TRUE(dialog.Press(ID_CANCELAR));
+             });
+    ASSERT_TRUE(Menu("Acquisition/Select Head..."));
 }

@@ -5,6 +5,7 @@
 #include "app/ZoltApp.h"
 #include "console/MainDAFrame.h"
 #include "foundation/IniFile.h"
+#include "foundation/NumberTexts.h"
 #include "resources/Resource.h"
 #include "shell/ZoltDialogBar.h"
 #include "tour/TourControls.h"
@@ -63,4 +64,31 @@ TEST_F(InterferometerSettingsTour, TheVoltageTypedInTheBarIsHeldToTenVoltsAndKep
     EXPECT_EQ(GetInterferometerSettings(), nullptr);
     ASSERT_NE(GetIniFile(), nullptr);
     EXPECT_DOUBLE_EQ(GetIniFile()->GetNumber("Interferometer Settings", "Tip-Sample voltage"), 10.0);
+}
+
+TEST_F(InterferometerSettingsTour, TheVoltageKeptAtTheEndIsTheOneTheNextStartShows)
+{
+    ChooseShippedHead(3);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu("Interferometer/Interferometer Settings"));
+    ASSERT_NE(Bar(), nullptr);
+    ASSERT_TRUE(CTourControls(Bar(), "Interferometer Settings")
+                    .Type(IDC_EDIT_INTERFEROMETER_TIP_SAMPLE_VOLTAGE, "-3.5\n"));
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    int iExitCode = -1;
+    ASSERT_TRUE(ExitDiscardingChanges(&iExitCode));
+    EXPECT_EQ(iExitCode, 0);
+
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_NE(GetInterferometerSettings(), nullptr);
+    EXPECT_DOUBLE_EQ(GetInterferometerSettings()->GetTipSampleVoltage(), -3.5);
+    ASSERT_TRUE(Menu("Interferometer/Interferometer Settings"));
+    ASSERT_NE(Bar(), nullptr);
+    EXPECT_DOUBLE_EQ(StringToDouble(CTourControls(Bar(), "Interferometer Settings")
+                                        .GetText(IDC_EDIT_INTERFEROMETER_TIP_SAMPLE_VOLTAGE)),
+                     -3.5);
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
 }

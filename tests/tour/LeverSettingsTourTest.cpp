@@ -101,3 +101,33 @@ TEST_F(LeverSettingsTour, TheSecondHeadsCalibrationsAndChannelsStayWithTheAcquis
     EXPECT_TRUE(pSettings->m_bFeedbackOnAtStartUp);
     EXPECT_EQ(pSettings->m_strSumChannel, strFirst);
 }
+
+TEST_F(LeverSettingsTour, TheLeverChosenInTheListIsTheOneTheNextStartMeasuresWith)
+{
+    UseAfmHead();
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Menu("Mode/Acquisition"));
+    OnDialog("Lever Settings",
+             [](CTourControls& dialog)
+             {
+                 ASSERT_TRUE(dialog.Choose(IDC_LIST_LEVER, "Dynamic lever"));
+                 ASSERT_TRUE(dialog.Press(IDC_ACCEPT));
+             });
+    OnBox("Current lever: Dynamic lever", IDOK);
+    ASSERT_TRUE(Menu("Acquisition/Lever Settings..."));
+    int iExitCode = -1;
+    ASSERT_TRUE(ExitDiscardingChanges(&iExitCode));
+    EXPECT_EQ(iExitCode, 0);
+
+    ASSERT_TRUE(Start());
+    for (const char* pszItem : {"Mode/Acquisition", "Advanced/DSP Selection/Simulation",
+                                "Advanced/Control Unit Selection/Simulation"})
+        ASSERT_TRUE(Menu(pszItem));
+    OnBox("Control Unit not present. Acquisition will work on SIMULATION mode", IDOK);
+    ASSERT_TRUE(Menu("Acquisition/Start"));
+    ASSERT_NE(GetActiveLever(0), nullptr);
+    EXPECT_EQ(GetActiveLever(0)->GetName(), "Dynamic lever");
+    EXPECT_DOUBLE_EQ(GetActiveLever(0)->GetForceConstant(), 40.0);
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}

@@ -5,6 +5,7 @@
 #include "app/ZoltApp.h"
 #include "console/MainDAFrame.h"
 #include "foundation/IniFile.h"
+#include "foundation/NumberTexts.h"
 #include "modes/calibration/DialogNonLinearSettings.h"
 #include "resources/Resource.h"
 #include "tour/TourControls.h"
@@ -58,4 +59,36 @@ TEST_F(NonLinearSettingsTour, TheConstantsTypedInTheBarReachTheScanAndTheSetting
     ASSERT_NE(GetIniFile(), nullptr);
     EXPECT_DOUBLE_EQ(GetIniFile()->GetNumber("Non linear settings", "C"), 0.002);
     EXPECT_DOUBLE_EQ(GetIniFile()->GetNumber("Non linear settings", "I"), 0.5);
+}
+
+TEST_F(NonLinearSettingsTour, TheConstantsKeptAtTheEndAreTheOnesTheNextStartScansWithAndShows)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu("Scanning/Non linear settings"));
+    ASSERT_NE(Bar(), nullptr);
+    {
+        const CTourControls bar(Bar(), "Non linear settings");
+        ASSERT_TRUE(bar.Type(IDC_EDIT_NON_LINEAR_C, "30"));
+        ASSERT_TRUE(bar.Type(IDC_EDIT_NON_LINEAR_I, "0.25"));
+        ASSERT_TRUE(bar.Press(IDC_BUTTON_NON_LINEAR_UPDATE));
+    }
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    int iExitCode = -1;
+    ASSERT_TRUE(ExitDiscardingChanges(&iExitCode));
+    EXPECT_EQ(iExitCode, 0);
+
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    const CNonLinearData* pData = GetNonLinearData();
+    ASSERT_NE(pData, nullptr);
+    EXPECT_DOUBLE_EQ(pData->C, 0.003);
+    EXPECT_DOUBLE_EQ(pData->I, 0.25);
+    ASSERT_TRUE(Menu("Scanning/Non linear settings"));
+    ASSERT_NE(Bar(), nullptr);
+    const CTourControls bar(Bar(), "Non linear settings");
+    EXPECT_DOUBLE_EQ(StringToDouble(bar.GetText(IDC_EDIT_NON_LINEAR_C)), 30.0);
+    EXPECT_DOUBLE_EQ(StringToDouble(bar.GetText(IDC_EDIT_NON_LINEAR_I)), 0.25);
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
 }

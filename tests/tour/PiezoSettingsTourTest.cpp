@@ -145,3 +145,34 @@ TEST_F(PiezoSettingsTour, AReversedZCalibrationDuringAScanKeepsTheZOffsetWhereIt
     OnBox("Are you sure you want to finish acquisition?", IDYES);
     ASSERT_TRUE(Menu("Acquisition/Finish"));
 }
+
+TEST_F(PiezoSettingsTour, TheCalibrationSavedOfflineIsTheOneTheNextStartScansWith)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Menu("Mode/Acquisition"));
+    ASSERT_NE(ActivePiezo(), nullptr);
+    const double lfX = ActivePiezo()->GetRawXCalibration() + 25.0;
+    OnDialog("Piezo Settings",
+             [&](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_XCAL, Number(lfX)));
+                 EXPECT_TRUE(dialog.Press(ID_ACEPTAR));
+             });
+    OnBox(CDialogPiezoSettings::QUESTION_SAVE, IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Piezo Settings..."));
+    int iExitCode = -1;
+    ASSERT_TRUE(ExitDiscardingChanges(&iExitCode));
+    EXPECT_EQ(iExitCode, 0);
+
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Menu("Mode/Acquisition"));
+    ASSERT_NE(ActivePiezo(), nullptr);
+    EXPECT_DOUBLE_EQ(ActivePiezo()->GetRawXCalibration(), lfX);
+    OnDialog("Piezo Settings",
+             [&](CTourControls& dialog)
+             {
+                 EXPECT_DOUBLE_EQ(StringToDouble(dialog.GetText(IDC_EDIT_XCAL)), lfX);
+                 EXPECT_TRUE(dialog.Press(ID_CANCELAR));
+             });
+    ASSERT_TRUE(Menu("Acquisition/Piezo Settings..."));
+}
