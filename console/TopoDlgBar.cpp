@@ -578,8 +578,19 @@ void CTopoDlgBar::ConfigureGainEdits()
     if (pTopo && std::fabs(pTopo->GetZGain(false) - lfZGain) > 1e-9)
         pTopo->SetZGain(lfZGain, false);
     const CGainsManager* pGains = GetGainsManager();
-    pXYGain->SetValue(pUnit && pGains && pGains->IsAutomatic() ? pUnit->GetXGainValue()
-                                                               : std::min(MaxXYGain(), 10.0));
+    if (pUnit && pGains && pGains->IsAutomatic())
+    {
+        pXYGain->SetValue(pUnit->GetXGainValue());
+    }
+    else
+    {
+        // The control unit starts at gain 1; the scan must run at the gain the field shows, or the
+        // first Update rescales the scan by the difference.
+        const double lfXYGain = std::min(MaxXYGain(), 10.0);
+        pXYGain->SetValue(lfXYGain);
+        if (pTopo && std::fabs(pTopo->GetXYGain() - lfXYGain) > 1e-9)
+            pTopo->SetXYGain(lfXYGain, false);
+    }
     RefreshZOffsetRange();
 }
 

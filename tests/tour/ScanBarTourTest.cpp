@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "acquisition/GlobalAccessors.h"
@@ -13,6 +14,8 @@
 #include "console/DialogPlaneScan.h"
 #include "console/MainDAFrame.h"
 #include "console/TopoDlgBar.h"
+#include "devices/DeviceAccessors.h"
+#include "devices/Electronics.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/MessagePump.h"
 #include "resources/Resource.h"
@@ -157,6 +160,36 @@ TEST_F(ScanBarTour, UpdateMovesTheScanWindowToTheTypedOffset)
     EXPECT_EQ(pMicro->m_iXOffsetDSP, iX);
     EXPECT_DOUBLE_EQ(GetScanningOffsets()->GetXOffset(), 120.0);
     EXPECT_DOUBLE_EQ(GetScanningOffsets()->GetYOffset(), -80.0);
+
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
+
+// The XY gain field shows the gain the scan runs at from the start, so an Update that changes
+// nothing leaves the converter's nanometre scale where it was.
+TEST_F(ScanBarTour, TheXYGainFieldShowsTheGainTheScanStartsAtAndAnUpdateKeepsIt)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    CTopoDlgBar* pBar = GetTopoDlgBar();
+    ASSERT_NE(pBar, nullptr);
+    const CTopo* pTopo = GetTopo();
+    const CElectronics* pUnit = GetElectronics();
+    const CMicro* pMicro = GetMicro();
+    ASSERT_NE(pTopo, nullptr);
+    ASSERT_NE(pUnit, nullptr);
+    ASSERT_NE(pMicro, nullptr);
+    const double lfShown = pBar->GetEdit(CTopoDlgBar::EDIT_XY_GAIN)->GetValue();
+    EXPECT_DOUBLE_EQ(lfShown, std::min(pUnit->GetMaxXGainValue(), 10.0));
+    EXPECT_DOUBLE_EQ(pTopo->GetXYGain(), lfShown);
+    EXPECT_DOUBLE_EQ(pUnit->GetXGainValue(), lfShown);
+    const double lfDacPer100nm = pMicro->XNanometersToDAC(100.0);
+
+    const CTourControls control(pBar, CTopoDlgBar::CAPTION);
+    ASSERT_TRUE(control.Press(IDSEND));
+    EXPECT_DOUBLE_EQ(pUnit->GetXGainValue(), lfShown);
+    EXPECT_DOUBLE_EQ(pMicro->XNanometersToDAC(100.0), lfDacPer100nm);
+    EXPECT_DOUBLE_EQ(pBar->GetEdit(CTopoDlgBar::EDIT_XY_GAIN)->GetValue(), lfShown);
 
     OnBox("Are you sure you want to finish acquisition?", IDYES);
     ASSERT_TRUE(Menu("Acquisition/Finish"));
