@@ -16,6 +16,8 @@
 #include "console/TopoDlgBar.h"
 #include "devices/DeviceAccessors.h"
 #include "devices/Electronics.h"
+#include "dsp/DPRam.h"
+#include "dsp/DspAccessors.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/MessagePump.h"
 #include "resources/Resource.h"
@@ -184,11 +186,19 @@ TEST_F(ScanBarTour, TheXYGainFieldShowsTheGainTheScanStartsAtAndAnUpdateKeepsIt)
     EXPECT_DOUBLE_EQ(pTopo->GetXYGain(), lfShown);
     EXPECT_DOUBLE_EQ(pUnit->GetXGainValue(), lfShown);
     const double lfDacPer100nm = pMicro->XNanometersToDAC(100.0);
+    // The board's closed-loop scale, written with the scan at the start, is the full gain of 15 over
+    // the running gain.
+    const CDPRam* pDPRam = GetDPRam();
+    ASSERT_NE(pDPRam, nullptr);
+    const float fBoardScale = static_cast<float>(15.0 / lfShown);
+    EXPECT_TRUE(
+        WaitFor("the scan written to the board", [&] { return pDPRam->GetDPRamFloat(14) == fBoardScale; }));
 
     const CTourControls control(pBar, CTopoDlgBar::CAPTION);
     ASSERT_TRUE(control.Press(IDSEND));
     EXPECT_DOUBLE_EQ(pUnit->GetXGainValue(), lfShown);
     EXPECT_DOUBLE_EQ(pMicro->XNanometersToDAC(100.0), lfDacPer100nm);
+    EXPECT_FLOAT_EQ(pDPRam->GetDPRamFloat(14), fBoardScale);
     EXPECT_DOUBLE_EQ(pBar->GetEdit(CTopoDlgBar::EDIT_XY_GAIN)->GetValue(), lfShown);
 
     OnBox("Are you sure you want to finish acquisition?", IDYES);
