@@ -525,10 +525,11 @@ void CMicro::ChangeXYGain(double lfGain, int /*iElectronicsOption*/)
     // Scan coordinates scale with the gain: the tip changes gain where both scales meet.
     if (bBoard)
         MoveXYToPoint({});
-    if (CElectronics* pElectronics = GetElectronics())
-        pElectronics->SetXYGainValue(lfGain, false);
+    // Through the scan parameters, whose notice has every gain field show the new gain.
     if (CTopo* pTopo = GetTopo())
-        pTopo->m_lfXYGain = lfGain;
+        pTopo->SetXYGain(lfGain, false);
+    else if (CElectronics* pElectronics = GetElectronics())
+        pElectronics->SetXYGainValue(lfGain, false);
     if (!bBoard)
         return;
     if (CPio* pPio = GetPio())
