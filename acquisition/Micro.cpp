@@ -525,11 +525,12 @@ void CMicro::ChangeXYGain(double lfGain, int /*iElectronicsOption*/)
     // Scan coordinates scale with the gain: the tip changes gain where both scales meet.
     if (bBoard)
         MoveXYToPoint({});
-    // Through the scan parameters, whose notice has every gain field show the new gain.
-    if (CTopo* pTopo = GetTopo())
-        pTopo->SetXYGain(lfGain, false);
-    else if (CElectronics* pElectronics = GetElectronics())
+    if (CElectronics* pElectronics = GetElectronics())
         pElectronics->SetXYGainValue(lfGain, false);
+    if (CTopo* pTopo = GetTopo())
+        pTopo->m_lfXYGain = lfGain;
+    // Every XY gain field shows the gain the scan now runs at.
+    BroadcastToAcquisitionPanels(WM_XY_GAIN_CHANGED, 0, 0, false);
     if (!bBoard)
         return;
     if (CPio* pPio = GetPio())
