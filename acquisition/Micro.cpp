@@ -529,6 +529,8 @@ void CMicro::ChangeXYGain(double lfGain, int /*iElectronicsOption*/)
         pElectronics->SetXYGainValue(lfGain, false);
     if (CTopo* pTopo = GetTopo())
         pTopo->m_lfXYGain = lfGain;
+    // Every XY gain field shows the gain the scan now runs at.
+    BroadcastToAcquisitionPanels(WM_XY_GAIN_CHANGED, 0, 0, false);
     if (!bBoard)
         return;
     if (CPio* pPio = GetPio())

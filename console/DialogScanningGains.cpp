@@ -181,8 +181,7 @@ bool CDialogScanningGains::OnUpdate()
 
 void CDialogScanningGains::OnXYGainAuto()
 {
-    if (CGainsManager* pGains = GetGainsManager())
-        pGains->SetAutomatic(!pGains->IsAutomatic());
+    CTopoDlgBar::ToggleAutomaticXYGain();
 }
 
 LRESULT CDialogScanningGains::OnScanParametersApplied(WPARAM /*wParam*/, LPARAM /*lParam*/)
@@ -201,8 +200,7 @@ LRESULT CDialogScanningGains::OnXYGainChanged(WPARAM /*wParam*/, LPARAM /*lParam
 
 void CDialogScanningGains::ShowAppliedXYGain()
 {
-    if (const CTopo* pTopo = GetTopo())
-        ShowApplied(GetEdit(EDIT_XY_GAIN), pTopo->GetXYGain());
+    CTopoDlgBar::ShowRunningXYGain(GetEdit(EDIT_XY_GAIN));
 }
 
 void CDialogScanningGains::OnUpdateXYGainAuto(CCmdUI* pCmdUI)

@@ -52,6 +52,9 @@ namespace
 {
 constexpr COLORREF HIGH_VOLTAGE_COLOUR = RGB(0, 255, 255);
 constexpr double ALLOWED_GAINS[] = {0.06, 0.29, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+// The gain edits' snap rules: a value off the list of gains is kept, or moved to the nearest.
+constexpr int SNAP_OFF_THE_LIST = 0;
+constexpr int SNAP_TO_NEAREST = 1;
 constexpr double POINTS_VALUES[] = {8, 16, 32, 64, 128, 256, 512, 1024, 2048, 4096};
 
 // An edit of the bar: its name, edit and scroll bar, label, format and steps (mode 0 additive,
@@ -449,8 +452,17 @@ void CTopoDlgBar::OnCenterZ()
 
 void CTopoDlgBar::OnXYGainAuto()
 {
-    if (CGainsManager* pGains = GetGainsManager())
-        pGains->SetAutomatic(!pGains->IsAutomatic());
+    ToggleAutomaticXYGain();
+}
+
+void CTopoDlgBar::ToggleAutomaticXYGain()
+{
+    CGainsManager* pGains = GetGainsManager();
+    if (!pGains)
+        return;
+    pGains->SetAutomatic(!pGains->IsAutomatic());
+    // Every XY gain field takes the gain as it now runs, also when switching off changed nothing.
+    BroadcastToAcquisitionPanels(WM_XY_GAIN_CHANGED, 0, 0, false);
 }
 
 void CTopoDlgBar::OnUpdateXYGainAuto(CCmdUI* pCmdUI)
@@ -578,8 +590,19 @@ void CTopoDlgBar::ConfigureGainEdits()
     if (pTopo && std::fabs(pTopo->GetZGain(false) - lfZGain) > 1e-9)
         pTopo->SetZGain(lfZGain, false);
     const CGainsManager* pGains = GetGainsManager();
-    pXYGain->SetValue(pUnit && pGains && pGains->IsAutomatic() ? pUnit->GetXGainValue()
-                                                               : std::min(MaxXYGain(), 10.0));
+    if (pUnit && pGains && pGains->IsAutomatic())
+    {
+        pXYGain->SetValue(pUnit->GetXGainValue());
+    }
+    else
+    {
+        // The control unit starts at gain 1; the scan must run at the gain the field shows, or the
+        // first Update rescales the scan by the difference.
+        const double lfXYGain = std::min(MaxXYGain(), 10.0);
+        pXYGain->SetValue(lfXYGain);
+        if (pTopo && std::fabs(pTopo->GetXYGain() - lfXYGain) > 1e-9)
+            pTopo->SetXYGain(lfXYGain, false);
+    }
     RefreshZOffsetRange();
 }
 
@@ -884,12 +907,20 @@ LRESULT CTopoDlgBar::OnZGainChanged(WPARAM /*wParam*/, LPARAM /*lParam*/)
 
 LRESULT CTopoDlgBar::OnXYGainChanged(WPARAM /*wParam*/, LPARAM /*lParam*/)
 {
-    if (const CTopo* pTopo = GetTopo())
-    {
-        GetEdit(EDIT_XY_GAIN)->SetValue(pTopo->GetXYGain());
-        GetEdit(EDIT_XY_GAIN)->RefreshColor(false, true);
-    }
+    ShowRunningXYGain(GetEdit(EDIT_XY_GAIN));
     return 0;
+}
+
+void CTopoDlgBar::ShowRunningXYGain(CNumericColorEdit* pEdit)
+{
+    const CTopo* pTopo = GetTopo();
+    if (!pEdit || !pTopo)
+        return;
+    // The edit can be typed in only while the gain is the user's: then it keeps to the list.
+    const CGainsManager* pGains = GetGainsManager();
+    pEdit->SetStepMode(pGains && pGains->IsAutomatic() ? SNAP_OFF_THE_LIST : SNAP_TO_NEAREST);
+    pEdit->SetValue(pTopo->GetXYGain());
+    pEdit->RefreshColor(false, true);
 }
 
 LRESULT CTopoDlgBar::OnOffsetsChanged(WPARAM /*wParam*/, LPARAM /*lParam*/)

@@ -184,6 +184,12 @@ public:
     // A gain edit (EDIT_Z_GAIN or EDIT_XY_GAIN, of this bar or of another that mirrors it) takes
     // the gains the control unit allows on its axis and the bar's decimals.
     void ConfigureGainEdit(CNumericColorEdit* pEdit, int iEdit) const;
+    // An XY gain edit (of this bar or of another that mirrors it) shows the gain the scan runs at,
+    // as applied. The automatic gain lies between the listed gains: the edit shows it unsnapped, so
+    // that an Update after Auto is switched off keeps the scan where it was.
+    static void ShowRunningXYGain(CNumericColorEdit* pEdit);
+    // "Auto" of this bar or of one that mirrors it: the automatic XY gain switched over.
+    static void ToggleAutomaticXYGain();
 
     // The per-parameter checks; a refusal leaves its reason in m_strLastError.
     bool CheckRange(const CString& strName, double lfValue) override;

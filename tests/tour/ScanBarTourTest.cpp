@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 
 #include "acquisition/GlobalAccessors.h"
@@ -11,8 +13,14 @@
 #include "app/ZoltApp.h"
 #include "console/ConsoleAccessors.h"
 #include "console/DialogPlaneScan.h"
+#include "console/DialogScanningGains.h"
 #include "console/MainDAFrame.h"
 #include "console/TopoDlgBar.h"
+#include "controls/NumericColorEdit.h"
+#include "devices/DeviceAccessors.h"
+#include "devices/Electronics.h"
+#include "dsp/DPRam.h"
+#include "dsp/DspAccessors.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/MessagePump.h"
 #include "resources/Resource.h"
@@ -157,6 +165,114 @@ TEST_F(ScanBarTour, UpdateMovesTheScanWindowToTheTypedOffset)
     EXPECT_EQ(pMicro->m_iXOffsetDSP, iX);
     EXPECT_DOUBLE_EQ(GetScanningOffsets()->GetXOffset(), 120.0);
     EXPECT_DOUBLE_EQ(GetScanningOffsets()->GetYOffset(), -80.0);
+
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
+
+// The XY gain field shows the gain the scan runs at from the start, so an Update that changes
+// nothing leaves the converter's nanometre scale where it was.
+TEST_F(ScanBarTour, TheXYGainFieldShowsTheGainTheScanStartsAtAndAnUpdateKeepsIt)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    CTopoDlgBar* pBar = GetTopoDlgBar();
+    ASSERT_NE(pBar, nullptr);
+    const CTopo* pTopo = GetTopo();
+    const CElectronics* pUnit = GetElectronics();
+    const CMicro* pMicro = GetMicro();
+    ASSERT_NE(pTopo, nullptr);
+    ASSERT_NE(pUnit, nullptr);
+    ASSERT_NE(pMicro, nullptr);
+    const double lfShown = pBar->GetEdit(CTopoDlgBar::EDIT_XY_GAIN)->GetValue();
+    EXPECT_DOUBLE_EQ(lfShown, std::min(pUnit->GetMaxXGainValue(), 10.0));
+    EXPECT_DOUBLE_EQ(pTopo->GetXYGain(), lfShown);
+    EXPECT_DOUBLE_EQ(pUnit->GetXGainValue(), lfShown);
+    const double lfDacPer100nm = pMicro->XNanometersToDAC(100.0);
+    // The board's closed-loop scale, written with the scan at the start, is the full gain of 15 over
+    // the running gain.
+    const CDPRam* pDPRam = GetDPRam();
+    ASSERT_NE(pDPRam, nullptr);
+    const float fBoardScale = static_cast<float>(15.0 / lfShown);
+    EXPECT_TRUE(
+        WaitFor("the scan written to the board", [&] { return pDPRam->GetDPRamFloat(14) == fBoardScale; }));
+
+    const CTourControls control(pBar, CTopoDlgBar::CAPTION);
+    ASSERT_TRUE(control.Press(IDSEND));
+    EXPECT_DOUBLE_EQ(pUnit->GetXGainValue(), lfShown);
+    EXPECT_DOUBLE_EQ(pMicro->XNanometersToDAC(100.0), lfDacPer100nm);
+    EXPECT_FLOAT_EQ(pDPRam->GetDPRamFloat(14), fBoardScale);
+    EXPECT_DOUBLE_EQ(pBar->GetEdit(CTopoDlgBar::EDIT_XY_GAIN)->GetValue(), lfShown);
+
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
+
+// With "Auto" the XY gain follows the scan size: the scan bar, the scanning gains bar and the
+// board's closed-loop scale all show the gain the unit runs at, and the field can no longer be
+// typed in.
+TEST_F(ScanBarTour, TheAutomaticXYGainFollowsTheScanSizeInBothGainFieldsAndOnTheBoard)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    CTopoDlgBar* pBar = GetTopoDlgBar();
+    ASSERT_NE(pBar, nullptr);
+    const CElectronics* pUnit = GetElectronics();
+    ASSERT_NE(pUnit, nullptr);
+    const CDPRam* pDPRam = GetDPRam();
+    ASSERT_NE(pDPRam, nullptr);
+    ASSERT_TRUE(Menu("Scanning/Scanning Gains"));
+    auto* pGains =
+        dynamic_cast<CDialogScanningGains*>(App()->GetMainDAFrame()->GetViewBar(ID_DIALOG_SCANNING_GAINS));
+    ASSERT_NE(pGains, nullptr);
+    const CTourControls control(pBar, CTopoDlgBar::CAPTION);
+    const CTourControls gains(pGains, CDialogScanningGains::CAPTION);
+    const auto expectTheRunningGainEverywhere = [&](const char* pszWhen)
+    {
+        SCOPED_TRACE(pszWhen);
+        const double lfGain = pUnit->GetXGainValue();
+        // The fields show two decimals.
+        const auto showsTheGain = [lfGain](const CNumericColorEdit* pEdit)
+        { return std::fabs(pEdit->GetValue() - lfGain) < 0.005; };
+        const CNumericColorEdit* pBarField = pBar->GetEdit(CTopoDlgBar::EDIT_XY_GAIN);
+        const CNumericColorEdit* pGainsField = pGains->GetEdit(CDialogScanningGains::EDIT_XY_GAIN);
+        EXPECT_TRUE(WaitFor(
+            "the scan bar's gain field", [&] { return showsTheGain(pBarField); }, 5000))
+            << pBarField->GetValue() << " for " << lfGain;
+        EXPECT_TRUE(WaitFor("the scanning gains bar's field", [&] { return showsTheGain(pGainsField); }))
+            << pGainsField->GetValue() << " for " << lfGain;
+        const float fBoardScale = static_cast<float>(15.0 / lfGain);
+        EXPECT_TRUE(WaitFor("the gain written to the board",
+                            [&] { return pDPRam->GetDPRamFloat(14) == fBoardScale; }));
+        return lfGain;
+    };
+    EXPECT_TRUE(control.IsEnabled(IDC_XYGAIN));
+    const double lfTypedGain = expectTheRunningGainEverywhere("typed gain at the start");
+
+    ASSERT_TRUE(control.Type(IDC_EDIT_TOPO_SIZE, "10"));
+    ASSERT_TRUE(control.Press(IDSEND));
+    ASSERT_TRUE(control.Check(IDC_CHECK_XY_GAIN_AUTO, true));
+    EXPECT_FALSE(control.IsEnabled(IDC_XYGAIN));
+    EXPECT_FALSE(gains.IsEnabled(IDC_XYGAIN));
+    const double lfSmallScanGain = expectTheRunningGainEverywhere("a scan of 10 nm");
+    EXPECT_LT(lfSmallScanGain, lfTypedGain);
+
+    ASSERT_TRUE(control.Type(IDC_EDIT_TOPO_SIZE, "1000"));
+    ASSERT_TRUE(control.Press(IDSEND));
+    const double lfLargeScanGain = expectTheRunningGainEverywhere("a scan of 1000 nm");
+    EXPECT_GT(lfLargeScanGain, lfSmallScanGain);
+
+    // Off again, the field is the user's: it keeps to the listed gains, and Update applies the
+    // one it shows.
+    ASSERT_TRUE(control.Check(IDC_CHECK_XY_GAIN_AUTO, false));
+    EXPECT_TRUE(control.IsEnabled(IDC_XYGAIN));
+    CNumericColorEdit* pField = pBar->GetEdit(CTopoDlgBar::EDIT_XY_GAIN);
+    EXPECT_TRUE(WaitFor("the field on the listed gain nearest the running one", [&]
+                        { return pField->GetValue() == pField->GetNearestAllowedValue(lfLargeScanGain); }))
+        << pField->GetValue();
+    const double lfListed = pField->GetValue();
+    ASSERT_TRUE(control.Press(IDSEND));
+    EXPECT_NEAR(expectTheRunningGainEverywhere("automatic gain off"), lfListed, 0.03);
 
     OnBox("Are you sure you want to finish acquisition?", IDYES);
     ASSERT_TRUE(Menu("Acquisition/Finish"));
