@@ -641,23 +641,9 @@ void CMainDAFrame::OnUpdateViewBar(CCmdUI* pCmdUI)
 
 void CMainDAFrame::OnUpdateIVVariableGains(CCmdUI* pCmdUI)
 {
+    // The item takes the name of the head's amplifier when its menu opens (the head menus adapt
+    // it); it waits for the acquisition to make the bar.
     UpdateBarToggle(GetViewBar(pCmdUI->m_nID), pCmdUI);
-    // The item names the head's amplifier.
-    struct Caption_t
-    {
-        const char* pszPreamplifier;
-        const char* pszText;
-    };
-    static constexpr Caption_t CAPTIONS[] = {{PREAMPLIFIER_IV_CONVERTER, "&IV Converter Gains"},
-                                             {PREAMPLIFIER_TUNA, "&TUNA Gains"},
-                                             {PREAMPLIFIER_DLPCA200, "&DLPCA-200 Settings"},
-                                             {PREAMPLIFIER_TOLVEX, "&Tolvex Settings"}};
-    if (!CIVVariableGainSettings::HasVariableGainIVConverter())
-        return;
-    const CString strPreamplifier = GetActivePreamplifier();
-    for (const Caption_t& caption : CAPTIONS)
-        if (strPreamplifier == caption.pszPreamplifier)
-            pCmdUI->SetText(caption.pszText);
 }
 
 void CMainDAFrame::DestroyDialogBar(CZoltDialogBar* pBar)

@@ -165,8 +165,13 @@ void AdaptItems(CMenu* pMenu, const HeadHardwareFacts_t& facts, bool bNested)
         CString strText;
         const bool bAvailable = CMainDAFrame::IsBarAvailable(nID, &strText, facts);
         pMenu->ShowMenuItem(static_cast<UINT>(i), MF_BYPOSITION, bAvailable ? TRUE : FALSE);
+        // The new name keeps the check and the greying the item's update has just given it.
         if (bAvailable && !strText.IsEmpty())
-            pMenu->ModifyMenu(static_cast<UINT>(i), MF_BYPOSITION | MF_STRING, nID, strText);
+            pMenu->ModifyMenu(
+                static_cast<UINT>(i),
+                MF_BYPOSITION | MF_STRING |
+                    (pMenu->GetMenuState(static_cast<UINT>(i), MF_BYPOSITION) & (MF_CHECKED | MF_GRAYED)),
+                nID, strText);
     }
 }
 } // namespace

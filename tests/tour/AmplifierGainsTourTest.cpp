@@ -134,3 +134,32 @@ TEST_F(AmplifierGainsTour, TheGainKeptAtTheEndIsTheOneTheNextStartMeasuresWithAn
     OnBox("Are you sure you want to finish acquisition?", IDYES);
     ASSERT_TRUE(Menu("Acquisition/Finish"));
 }
+
+TEST_F(AmplifierGainsTour, ABarLeftOpenAtTheEndComesBackOpenAndItsViewItemShowsIt)
+{
+    const std::vector<std::string> arrItem{"View", "IV Converter Gains"};
+    UseAmplifier("Variable Gain IV Converter");
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    EXPECT_EQ(MenuState(arrItem) & MF_CHECKED, 0);
+    ASSERT_TRUE(Menu("View/IV Converter Gains"));
+    ASSERT_NE(Bar(), nullptr);
+    ASSERT_TRUE(WaitFor("the amplifier bar shown", [&] { return Bar()->IsWindowVisible() != FALSE; }));
+    EXPECT_NE(MenuState(arrItem) & MF_CHECKED, 0);
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    int iExitCode = -1;
+    ASSERT_TRUE(ExitDiscardingChanges(&iExitCode));
+    EXPECT_EQ(iExitCode, 0);
+
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_NE(Bar(), nullptr);
+    ASSERT_TRUE(WaitFor("the amplifier bar shown again", [&] { return Bar()->IsWindowVisible() != FALSE; }));
+    EXPECT_NE(MenuState(arrItem) & MF_CHECKED, 0);
+    // The item the microscopist sees ticked closes the bar.
+    ASSERT_TRUE(Menu("View/IV Converter Gains"));
+    EXPECT_FALSE(Bar()->IsWindowVisible());
+    EXPECT_EQ(MenuState(arrItem) & MF_CHECKED, 0);
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
