@@ -227,11 +227,12 @@ void CCurveAcqSettings::GetIVBiasLimits(double* plfStart, double* plfEnd, bool b
                 CDPRam* pDPRam = GetDPRam();
                 CMicro* pMicro = GetMicro();
                 const int iEntry = m_pOutputChannel->GetPrimaryNumber() + OUTPUT_READING_OFFSET;
-                int arrValues[DSP_ALL_CHANNEL_VALUES] = {};
+                float arrValues[DSP_ALL_CHANNEL_VALUES] = {};
                 if (pDPRam && pMicro && iEntry >= 0 && iEntry < DSP_ALL_CHANNEL_VALUES)
                 {
                     pDPRam->SetActionAndWait(DO_NOTHING, ACTION_RETRY_MS);
-                    if (pMicro->ReadAllChannels(arrValues, DSP_ALL_CHANNEL_VALUES, FALSE, 0.001, 0) > iEntry)
+                    if (pMicro->ReadAllChannelsFloat(arrValues, DSP_ALL_CHANNEL_VALUES, FALSE, 0.001, 0) >
+                        iEntry)
                     {
                         lfBias = m_pOutputChannel->DACToPhysical(arrValues[iEntry]);
                         if (m_pOutputChannel->GetUnitName() == "V")

@@ -817,11 +817,14 @@ BOOL CDsp::MeasureInputOffsets()
             iRead, DSP_ALL_CHANNEL_VALUES);
         return FALSE;
     }
+    // The board reads its channels as floats in DAC units; an offset is their whole part.
+    const auto offset = [&tiValues](int iValue)
+    { return static_cast<int>(std::bit_cast<float>(tiValues[iValue])); };
     const int iHalf = DSP_INPUT_OFFSETS / 2;
     for (int i = 0; i < iHalf; ++i)
     {
-        m_tiOffsets[static_cast<std::size_t>(i)] = tiValues[i];
-        m_tiOffsets[static_cast<std::size_t>(iHalf + i)] = tiValues[FIRST_OUTPUT_VALUE + i];
+        m_tiOffsets[static_cast<std::size_t>(i)] = offset(i);
+        m_tiOffsets[static_cast<std::size_t>(iHalf + i)] = offset(FIRST_OUTPUT_VALUE + i);
     }
     m_dwOffsetsKnown = 0xFFFFFFFFu;
     return TRUE;

@@ -415,8 +415,9 @@ void CLithoThread::RefreshReadouts()
     CMicro* pMicro = GetMicro();
     if (!pMicro)
         return;
-    int tiValues[READOUT_WORDS] = {};
-    const int iRead = pMicro->ReadAllChannels(tiValues, READOUT_WORDS, FALSE, READOUT_AVERAGING_SECONDS, 0);
+    float tfValues[READOUT_WORDS] = {};
+    const int iRead =
+        pMicro->ReadAllChannelsFloat(tfValues, READOUT_WORDS, FALSE, READOUT_AVERAGING_SECONDS, 0);
     if (CDPRam* pDPRam = GetDPRam())
         pDPRam->SetActionAndWait(DO_NOTHING, ACTION_WAIT_MS);
     if (iRead <= READOUT_BIAS_WORD)
@@ -427,11 +428,11 @@ void CLithoThread::RefreshReadouts()
     }
     // The values bar and the scan bar show the Z the board read back.
     if (CDADoc* pDoc = GetDADoc(); pDoc && pDoc->GetValues())
-        pDoc->GetValues()->m_lfZPosition = pMicro->ZDACToNanometers(tiValues[READOUT_Z_WORD], -1.0, false);
+        pDoc->GetValues()->m_lfZPosition = pMicro->ZDACToNanometers(tfValues[READOUT_Z_WORD], -1.0, false);
     BroadcastToAcquisitionPanels(WM_Z_POSITION_UPDATE, 0, 0, false);
     const CHeadSettings* pHead = GetHeadSettings();
     const double lfBias =
-        pMicro->BiasDACToMillivolts(tiValues[READOUT_BIAS_WORD]) - (pHead ? pHead->GetBiasOffset() : 0.0);
+        pMicro->BiasDACToMillivolts(tfValues[READOUT_BIAS_WORD]) - (pHead ? pHead->GetBiasOffset() : 0.0);
     auto* pBias = new (std::nothrow) double(lfBias);
     if (pBias && !PostToDspWindow(DSP_WINDOW_SCAN_BAR, WM_SHOW_BIAS, reinterpret_cast<WPARAM>(pBias), 0))
         delete pBias;

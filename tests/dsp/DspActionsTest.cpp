@@ -7,6 +7,7 @@
 #include "DspTestFixture.h"
 #include "acquisition/AcquisitionPoints.h"
 #include "acquisition/HeadSettings.h"
+#include "acquisition/IVSettings.h"
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/Topo.h"
 #include "common/TestChannels.h"
@@ -42,6 +43,14 @@ protected:
         for (int i = 0; i < DSP_ALL_CHANNEL_VALUES; ++i)
             arrValues[static_cast<std::size_t>(i)] = iFirst + i;
         return arrValues;
+    }
+    // The same values plus a half, as the board reads them: floats in DAC units.
+    static std::vector<int> FloatValues(int iFirst)
+    {
+        std::vector<int> arrWords;
+        for (const int iValue : Values(iFirst))
+            arrWords.push_back(std::bit_cast<int>(static_cast<float>(iValue) + 0.5f));
+        return arrWords;
     }
     // Positions of the transfers, in the order given; -1 for one that did not happen.
     static std::vector<int> Positions(const CScriptedDsp& board,
@@ -91,7 +100,12 @@ TEST_F(DspActionsTest, OffsetsAreBurntOnlyOnceMeasured)
     EXPECT_TRUE(board.GetRawData().empty());
     EXPECT_EQ(board.FindTransfer(DPRAM_WORD_ACTION, DO_UPDATE_QUELL16_OFFSETS_FLASH), -1);
 
-    AnswerReadAll(board, Values(1000));
+    // An offset is the whole part of the reading; the one of a negative reading is nearer zero.
+    AnswerReadAll(board, FloatValues(-1010));
+    ASSERT_TRUE(MeasureInputOffsets());
+    EXPECT_EQ(board.GetOffset(0), -1009);
+    EXPECT_EQ(board.GetOffset(15), -994);
+    AnswerReadAll(board, FloatValues(1000));
     ASSERT_TRUE(MeasureInputOffsets());
     EXPECT_EQ(m_pDPRam->GetDPRamParameter(15), 1);
     EXPECT_EQ(m_pDPRam->GetDPRamParameter(16), 0);
@@ -444,3 +458,28 @@ TEST_F(DspActionsTest, CurveIsBuiltFromABlockOfGeneralData)
     EXPECT_EQ(board.CurveFromDspBlock(1, 0.0, 1.0, 0, "Empty"), nullptr);
 }
 } // namespace
+
+TEST_F(DspActionsTest, AnIVSweepOnAnotherOutputStartsAtTheEndNearerWhatTheBoardReadsThere)
+{
+    CScriptedDsp& board = Board();
+    CChannelsManagerOutput outputs;
+    CChannelOutput* pOutput = AddTestOutputChannel(outputs, "Tip voltage", 5);
+    ASSERT_NE(pOutput, nullptr);
+    CIVSettings iv;
+    iv.SetOutputChannel(pOutput);
+    iv.m_lfInitialValue = 0.0;
+    iv.m_lfFinalValue = 200.0;
+    // The sixth output is read at value 18 + 5, as a float in DAC units (3276.8 a volt): 190 mV,
+    // then 10 mV.
+    for (const auto& [fDAC, lfStart] : {std::pair{622.6f, 200.0}, std::pair{32.8f, 0.0}})
+    {
+        std::vector<int> arrWords(DSP_ALL_CHANNEL_VALUES, 0);
+        arrWords[18 + 5] = std::bit_cast<int>(fDAC);
+        AnswerReadAll(board, arrWords);
+        double lfFirst = -1.0;
+        double lfLast = -1.0;
+        iv.GetIVBiasLimits(&lfFirst, &lfLast, true);
+        EXPECT_EQ(lfFirst, lfStart) << fDAC;
+        EXPECT_EQ(lfLast, 200.0 - lfStart) << fDAC;
+    }
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <bit>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -297,9 +298,10 @@ TEST_F(LithoThreadRealRunTest, TheEndOfAProgramShowsTheBiasReadBackInTheScanBar)
     s_bZRedrawn = false;
     SetDspWindowPoster(RecordScanBarPosts);
     SetPanelBroadcaster(RecordPanelBroadcasts);
-    // The board's read of every channel after the program: the bias output in word 21.
+    // The board's read of every channel after the program, as floats in DAC units: the bias
+    // output in word 21.
     std::vector<int> arrWords(32, 0);
-    arrWords[21] = 3277;
+    arrWords[21] = std::bit_cast<int>(3276.5f);
     m_pScripted->SetResponse({DO_READ_ALL_M6701_INPUTS_AND_OUTPUTS,
                               true,
                               0,
@@ -309,7 +311,7 @@ TEST_F(LithoThreadRealRunTest, TheEndOfAProgramShowsTheBiasReadBackInTheScanBar)
     m_pScripted->SetResponse({DO_LITHO_RUN, true, 0, {Event({5})}});
     m_thread.Go(false);
     ASSERT_TRUE(m_pScripted->WaitUntil([] { return s_bBiasShown.load(); }, TEST_BOUND_MS));
-    EXPECT_NEAR(s_lfBiasShown, micro.BiasDACToMillivolts(3277), 1e-9);
+    EXPECT_NEAR(s_lfBiasShown, micro.BiasDACToMillivolts(3276.5), 1e-9);
     EXPECT_NE(s_lfBiasShown, 0.0);
     EXPECT_TRUE(s_bZRedrawn);
     m_thread.StopAndWait();

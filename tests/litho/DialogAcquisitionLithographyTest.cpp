@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <memory>
 #include <mutex>
@@ -213,8 +214,8 @@ TEST_F(DialogAcquisitionLithographyTest, TheEndOfAProgramShowsTheBiasTheBoardRea
     run.arrBlocks.push_back({CScriptedDsp::MakeBlock(DSP_BLOCK_LITHOGRAPHY, {LITHO_EVENT_ENDED}), 20, 1});
     m_pBoard->SetResponse(run);
     std::vector<int> arrChannels(DSP_ALL_CHANNEL_VALUES, 0);
-    arrChannels[20] = 1200;
-    arrChannels[21] = 3276;
+    arrChannels[20] = std::bit_cast<int>(1200.0f);
+    arrChannels[21] = std::bit_cast<int>(3276.0f);
     CScriptedDsp::ScriptedResponse_t read;
     read.iAction = DO_READ_ALL_M6701_INPUTS_AND_OUTPUTS;
     read.arrBlocks.push_back({CScriptedDsp::MakeBlock(DSP_BLOCK_ALL_CHANNELS, arrChannels), 20, 1});
