@@ -86,8 +86,11 @@ BOOL CFlattenPage::OnInitDialog()
         CheckDlgButton(IDC_RADIO_DIRECTION_ROWS, BST_CHECKED);
     m_paneLeft.SetGraph(m_pInput.get());
     m_paneRight.SetGraph(m_pResult.get());
+    // Square panes draw the image over their whole client, where the drawn geometry is mapped.
     for (CButtonPWTDraw* pPane : {&m_paneLeft, &m_paneRight})
     {
+        SIZE removed = {};
+        pPane->MakeSquare(&removed);
         pPane->InitPreview();
         pPane->SetState(CButtonPWTDraw::STATE_IDLE);
     }

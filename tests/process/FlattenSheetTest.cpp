@@ -358,6 +358,7 @@ TEST_F(FlattenSheetTest, NewGeometryStartsAtThePanesCentreAndItsRubberMovesByInv
 
     // The line from the first vertex follows the mouse, inverting what lies under it, and leaves
     // the picture as it was where it passed.
+    PumpPendingMessages();
     pane.StartPath(10, 10, 1, 0);
     pane.SetMode(CButtonPWTDraw::MODE_PATHS_DRAWING);
     const COLORREF under = PanePixel(pane, 30, 30);

@@ -16,6 +16,7 @@
 #include "platform/ui/PropertySheet.h"
 #include "process/ButtonPWTDraw.h"
 #include "process/FlattenPropertySheet.h"
+#include "process/PathsFlattenPage.h"
 #include "process/RegionsFlattenPage.h"
 #include "resources/Resource.h"
 #include "tour/TourControls.h"
@@ -558,6 +559,56 @@ TEST_F(ImageResultsTour, FlattenDiscardingARegionDrawnWithTheMouseLeavesTheBlock
         for (int c = 0; c < 32; ++c)
             ASSERT_NEAR(pResult->m_mxData[r][c], height(r, c) - 3.0 * r - 2.0 * c, 1e-9)
                 << "row " << r << ", column " << c;
+    EXPECT_EQ(Heights(*opened.pSource), opened.arrBefore);
+}
+
+// Flatten using paths, one path clicked straight down a tilted image: a click on the pane's last
+// line ends the path by itself, and each row loses the height it has under the path, so every row
+// comes out the same whatever its tilt.
+TEST_F(ImageResultsTour, FlattenUsingAPathClickedDownTheImageEndsAtTheBottomRowAndLevelsEveryRow)
+{
+    const auto height = [](int r, int c) { return 3.0 * r + 2.0 * c + (c >= 20 && r % 7 == 0 ? 5.0 : 0.0); };
+    Opened_t opened;
+    ASSERT_TRUE(Open("tilted", 32, 32, "nm", height, &opened));
+    int nPaths = -1;
+    OnDialog("Flatten filter",
+             [&nPaths](CTourControls& sheet)
+             {
+                 auto* pSheet = dynamic_cast<CFlattenPropertySheet*>(sheet.GetWindow());
+                 ASSERT_TRUE(pSheet && pSheet->GetPathsPage());
+                 ASSERT_TRUE(ClickTab(pSheet, "Flatten using paths"));
+                 CPathsFlattenPage* pPage = pSheet->GetPathsPage();
+                 const CTourControls page(pPage, "the paths page");
+                 EXPECT_TRUE(page.Press(IDC_SUBTRACT_OFFSET));
+                 EXPECT_TRUE(page.Press(IDC_RADIO_DIRECTION_ROWS));
+                 EXPECT_TRUE(page.Press(IDC_NEW_PATH));
+                 CButtonPWTDraw& pane = pPage->GetPathsPane();
+                 // The clicks land inside column 4's pixels, on the pane's first and last lines.
+                 POINT top = {0, 0};
+                 pane.MatrixToClient(&top, 4, 31);
+                 top.x += 3;
+                 CRect client;
+                 pane.GetClientRect(&client);
+                 const POINT bottom = {top.x, client.bottom - 1};
+                 tour_input::Click(&pane, &top);
+                 tour_input::Click(&pane, &bottom);
+                 nPaths = pane.GetCompletedPathCount();
+                 EXPECT_TRUE(page.Press(IDC_BUTTON_APPLY_FLATTEN));
+                 EXPECT_TRUE(PumpMessagesUntil([pSheet] { return !pSheet->IsProcessing(); }, WAIT_BOUND_MS));
+                 EXPECT_TRUE(sheet.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Process/Filter/Flatten..."));
+    EXPECT_EQ(nPaths, 1);
+    ASSERT_EQ(Windows().size(), opened.nWindows + 1) << WindowTitles();
+    const CImageSTM* pResult = ImageOf(Windows().back());
+    ASSERT_NE(pResult, nullptr);
+    for (int r = 0; r < 32; ++r)
+        for (int c = 0; c < 32; ++c)
+            ASSERT_NEAR(pResult->m_mxData[r][c] - pResult->m_mxData[0][c],
+                        height(r, c) - height(0, c) - 3.0 * r, 1e-9)
+                << "row " << r << ", column " << c;
+    // The level is the height under the path, a few columns from the edge.
+    EXPECT_LE(std::fabs(pResult->m_mxData[0][4]), 4.0);
     EXPECT_EQ(Heights(*opened.pSource), opened.arrBefore);
 }
 
