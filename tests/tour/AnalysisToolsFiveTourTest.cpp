@@ -366,8 +366,10 @@ TEST_F(AnalysisToolsFiveTour, AClickWhereAPitShowsFindsItMarksItAndSavesWhereItL
 // plateau pixels pressed down to it.
 TEST_F(AnalysisToolsFiveTour, TheBearingChoicesOfThePitsMatchTheirAreaWaterAndMaterialByHand)
 {
+    // The same pits lifted by 100 nm and shown from their minimum give the same curves.
     ASSERT_TRUE(tour_files::WritePitsImage(DataFolder() / "pits.stp"));
-    ASSERT_TRUE(Start({(DataFolder() / "pits.stp").string()}));
+    ASSERT_TRUE(tour_files::WritePitsImage(DataFolder() / "lifted.stp", 100.0));
+    ASSERT_TRUE(Start({(DataFolder() / "pits.stp").string(), (DataFolder() / "lifted.stp").string()}));
     struct Case_t
     {
         const char* pszName;
@@ -406,46 +408,52 @@ TEST_F(AnalysisToolsFiveTour, TheBearingChoicesOfThePitsMatchTheirAreaWaterAndMa
         {"ironed surface", {IDC_CHECK_BEARING_PLOT_IRONED_SURFACE}, "nm\xB2", [&](int j) {
              return j == 0 ? 4096.0 - plateau : -1.0;
          }}};
-    OnDialog("Bearing Plot",
-             [&](CTourControls& dialog)
-             {
-                 const auto* pBearing = dynamic_cast<const CDialogBearingPlot*>(dialog.GetWindow());
-                 ASSERT_NE(pBearing, nullptr);
-                 // A choice starts a background run; its curve replaces the one before.
-                 const auto nextCurve = [&](const CGraph* pBefore)
+    for (const char* pszImage : {"pits.stp", "lifted.stp"})
+    {
+        SCOPED_TRACE(pszImage);
+        ASSERT_TRUE(Activate(pszImage)) << WindowTitles();
+        OnDialog("Bearing Plot",
+                 [&](CTourControls& dialog)
                  {
-                     return PumpMessagesUntil(
-                         [&] {
-                             return pBearing->GetResult() != pBefore &&
-                                    dialog.IsEnabled(IDC_RADIO_BEARING_PLOT_SURFACE);
-                         },
-                         static_cast<DWORD>(10000));
-                 };
-                 ASSERT_TRUE(nextCurve(nullptr));
-                 for (const Case_t& test : cases)
-                 {
-                     SCOPED_TRACE(test.pszName);
-                     for (UINT nID : test.arrPresses)
+                     const auto* pBearing = dynamic_cast<const CDialogBearingPlot*>(dialog.GetWindow());
+                     ASSERT_NE(pBearing, nullptr);
+                     // A choice starts a background run; its curve replaces the one before.
+                     const auto nextCurve = [&](const CGraph* pBefore)
                      {
-                         const CGraph* pBefore = pBearing->GetResult();
-                         ASSERT_TRUE(dialog.Press(nID));
-                         ASSERT_TRUE(nextCurve(pBefore));
-                     }
-                     const auto* pCurve = dynamic_cast<const CCurve*>(pBearing->GetResult());
-                     ASSERT_NE(pCurve, nullptr);
-                     ASSERT_EQ(pCurve->GetNumberOfPoints(0), 100);
-                     EXPECT_EQ(pCurve->GetYUnit(), test.pszUnit);
-                     for (int j = 0; j < 100; ++j)
+                         return PumpMessagesUntil(
+                             [&] {
+                                 return pBearing->GetResult() != pBefore &&
+                                        dialog.IsEnabled(IDC_RADIO_BEARING_PLOT_SURFACE);
+                             },
+                             static_cast<DWORD>(10000));
+                     };
+                     ASSERT_TRUE(nextCurve(nullptr));
+                     for (const Case_t& test : cases)
                      {
-                         const double expected = test.value(j);
-                         if (expected >= 0.0)
+                         SCOPED_TRACE(test.pszName);
+                         for (UINT nID : test.arrPresses)
                          {
-                             EXPECT_NEAR(pCurve->GetY(0, j), expected, 1e-9 * std::max(1.0, expected)) << j;
+                             const CGraph* pBefore = pBearing->GetResult();
+                             ASSERT_TRUE(dialog.Press(nID));
+                             ASSERT_TRUE(nextCurve(pBefore));
                          }
-                         EXPECT_NEAR(pCurve->GetX(0, j), j * step, 1e-12) << j;
+                         const auto* pCurve = dynamic_cast<const CCurve*>(pBearing->GetResult());
+                         ASSERT_NE(pCurve, nullptr);
+                         ASSERT_EQ(pCurve->GetNumberOfPoints(0), 100);
+                         EXPECT_EQ(pCurve->GetYUnit(), test.pszUnit);
+                         for (int j = 0; j < 100; ++j)
+                         {
+                             const double expected = test.value(j);
+                             if (expected >= 0.0)
+                             {
+                                 EXPECT_NEAR(pCurve->GetY(0, j), expected, 1e-9 * std::max(1.0, expected))
+                                     << j;
+                             }
+                             EXPECT_NEAR(pCurve->GetX(0, j), j * step, 1e-12) << j;
+                         }
                      }
-                 }
-                 EXPECT_TRUE(dialog.Press(ID_CANCEL_BEARING_PLOT));
-             });
-    ASSERT_TRUE(Menu("Process/Bearing Plot..."));
+                     EXPECT_TRUE(dialog.Press(ID_CANCEL_BEARING_PLOT));
+                 });
+        ASSERT_TRUE(Menu("Process/Bearing Plot..."));
+    }
 }
