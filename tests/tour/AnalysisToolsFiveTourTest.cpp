@@ -11,6 +11,7 @@
 
 #include "data/Curve.h"
 #include "data/ImageSTM.h"
+#include "foundation/ImageHeader.h"
 #include "foundation/Measure.h"
 #include "foundation/NumberTexts.h"
 #include "foundation/Units.h"
@@ -22,6 +23,7 @@
 #include "tour/TourControls.h"
 #include "tour/TourFiles.h"
 #include "tour/TourTest.h"
+#include "view/CurveView.h"
 
 namespace
 {
@@ -455,5 +457,57 @@ TEST_F(AnalysisToolsFiveTour, TheBearingChoicesOfThePitsMatchTheirAreaWaterAndMa
                      EXPECT_TRUE(dialog.Press(ID_CANCEL_BEARING_PLOT));
                  });
         ASSERT_TRUE(Menu("Process/Bearing Plot..."));
+    }
+}
+
+// The height histogram that the roughness dialog's OK opens, against the pits counted by hand: in 4
+// intervals over 0 ... 1 nm the 152 pit pixels fall into the first, the 3944 plateau pixels at the
+// upper limit into the last; the points sit at the intervals' lower edges, and the header keeps the
+// RMS and the average height of the two-valued heights. Lifted by 100 nm and shown from their
+// minimum, the pits give the same window.
+TEST_F(AnalysisToolsFiveTour, TheRoughnessHistogramWindowHoldsThePitsCountsAtTheIntervalsLowerEdges)
+{
+    ASSERT_TRUE(tour_files::WritePitsImage(DataFolder() / "pits.stp"));
+    ASSERT_TRUE(tour_files::WritePitsImage(DataFolder() / "lifted.stp", 100.0));
+    ASSERT_TRUE(Start({(DataFolder() / "pits.stp").string(), (DataFolder() / "lifted.stp").string()}));
+    const double p = 152.0 / 4096.0;
+    for (const char* pszImage : {"pits.stp", "lifted.stp"})
+    {
+        SCOPED_TRACE(pszImage);
+        ASSERT_TRUE(Activate(pszImage)) << WindowTitles();
+        const std::vector<CMDIChildWnd*> before = Windows();
+        OnDialog("Roughness Analysis",
+                 [](CTourControls& dialog)
+                 {
+                     EXPECT_TRUE(dialog.Type(IDC_ED_INTERVAL, "4"));
+                     EXPECT_TRUE(dialog.Press(IDC_APPLY));
+                     EXPECT_TRUE(dialog.Press(IDOK));
+                 });
+        ASSERT_TRUE(Menu("Process/Roughness Analysis..."));
+        CMDIChildWnd* pWindow = nullptr;
+        for (CMDIChildWnd* pOpen : Windows())
+            if (std::find(before.begin(), before.end(), pOpen) == before.end())
+                pWindow = pOpen;
+        ASSERT_NE(pWindow, nullptr) << WindowTitles();
+        EXPECT_TRUE(Title(pWindow).Find("Histogram from ") == 0) << WindowTitles();
+        auto* pView = dynamic_cast<CCurveView*>(ViewOf(pWindow));
+        ASSERT_NE(pView, nullptr);
+        const CCurve* pCurve = pView->GetCurve();
+        ASSERT_NE(pCurve, nullptr);
+        ASSERT_EQ(pCurve->GetNumberOfPoints(0), 4);
+        EXPECT_EQ(pCurve->GetYUnit(), "events");
+        EXPECT_EQ(pCurve->GetXUnit(), "nm");
+        const double counts[4] = {152.0, 0.0, 0.0, 3944.0};
+        for (int i = 0; i < 4; ++i)
+        {
+            EXPECT_NEAR(pCurve->GetX(0, i), 0.25 * i, 1e-12) << i;
+            EXPECT_EQ(pCurve->GetY(0, i), counts[i]) << i;
+        }
+        CImageHeader* pHeader = pCurve->GetHeader();
+        ASSERT_NE(pHeader, nullptr);
+        // The dialog rounds its figures to 4 decimals.
+        EXPECT_NEAR(pHeader->GetNumber(CCurve::SECTION_MISCELLANEOUS, "RMS Roughness"),
+                    std::sqrt(p * (1.0 - p)), 5e-5);
+        EXPECT_NEAR(pHeader->GetNumber(CCurve::SECTION_MISCELLANEOUS, "Average height"), 1.0 - p, 5e-5);
     }
 }
