@@ -904,9 +904,11 @@ void CDialogCLScanCalibration::ComputeNonLinearity(bool bTwoSets)
     std::vector<double> y(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
     {
+        // Matrix columns, in the order the scan stored them: the shown picture's half turn would
+        // count x from the wrong end and turn the signs of the odd terms.
         double sum = 0.0;
         for (int r = 0; r < rows; ++r)
-            sum += ShownValue(*pFitted, i, r);
+            sum += pFitted->m_mxData[r][i];
         x[static_cast<size_t>(i)] = (static_cast<double>(i) / (n - 1) - 0.5) * s;
         y[static_cast<size_t>(i)] = gain * sum / rows;
     }

@@ -9,16 +9,21 @@
 #include <string>
 #include <vector>
 
+#include "data/Curve.h"
 #include "data/ImageSTM.h"
+#include "foundation/ImageHeader.h"
 #include "foundation/Measure.h"
 #include "foundation/NumberTexts.h"
 #include "foundation/Units.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/MessagePump.h"
+#include "process/DialogBearingPlot.h"
 #include "process/DialogPSD.h"
 #include "resources/Resource.h"
 #include "tour/TourControls.h"
+#include "tour/TourFiles.h"
 #include "tour/TourTest.h"
+#include "view/CurveView.h"
 
 namespace
 {
@@ -352,4 +357,157 @@ TEST_F(AnalysisToolsFiveTour, AClickWhereAPitShowsFindsItMarksItAndSavesWhereItL
     EXPECT_GE(yMin, 48.0);
     EXPECT_LE(yMin, 53.0);
     EXPECT_EQ(zMin, 0.0);
+}
+
+// The bearing choices of the pits image against the water and material worked out by hand: 152 pit
+// pixels at 0 and 3944 plateau pixels at 1 nm, each 1 nm square, 100 levels 0.01 nm apart. The area
+// counts the pits from the second level on; the flooded volume of point j is the water over the pits
+// up to (j + 1) x 0.01 nm, the occupied volume the plateau's material under that water line (at the
+// first level, where no pit is binned yet, the whole slab); the percentages take the totals up to
+// 1 nm. An ironed surface at the lowest level is the flat image's 4096 nm square less the 3944
+// plateau pixels pressed down to it.
+TEST_F(AnalysisToolsFiveTour, TheBearingChoicesOfThePitsMatchTheirAreaWaterAndMaterialByHand)
+{
+    // The same pits lifted by 100 nm and shown from their minimum give the same curves.
+    ASSERT_TRUE(tour_files::WritePitsImage(DataFolder() / "pits.stp"));
+    ASSERT_TRUE(tour_files::WritePitsImage(DataFolder() / "lifted.stp", 100.0));
+    ASSERT_TRUE(Start({(DataFolder() / "pits.stp").string(), (DataFolder() / "lifted.stp").string()}));
+    struct Case_t
+    {
+        const char* pszName;
+        std::vector<UINT> arrPresses;
+        const char* pszUnit;
+        std::function<double(int)> value;
+    };
+    const double pits = 152.0;
+    const double plateau = 3944.0;
+    const double step = 0.01;
+    const std::vector<Case_t> cases = {
+        {"area in percent",
+         {IDC_RADIO_BEARING_PLOT_PERCENTAGE},
+         "%",
+         [&](int j) { return j == 0 ? 0.0 : pits / 4096.0 * 100.0; }},
+        {"flooded volume in percent",
+         {IDC_RADIO_BEARING_PLOT_VOLUME},
+         "%",
+         [&](int j) { return j == 0 ? 0.0 : (j + 1.0); }},
+        {"flooded volume",
+         {IDC_RADIO_BEARING_PLOT_UNIT},
+         "nm\xB3",
+         [&](int j) { return j == 0 ? 0.0 : pits * (j + 1) * step; }},
+        {"occupied volume",
+         {IDC_RADIO_BEARING_PLOT_OCCUPIED_VOLUME},
+         "nm\xB3",
+         [&](int j) { return (j == 0 ? 4096.0 : plateau) * (j + 1) * step; }},
+        {"occupied volume in percent",
+         {IDC_RADIO_BEARING_PLOT_PERCENTAGE},
+         "%",
+         [&](int j) { return (j == 0 ? 4096.0 : plateau) * (j + 1) * step / plateau * 100.0; }},
+        {"area",
+         {IDC_RADIO_BEARING_PLOT_SURFACE, IDC_RADIO_BEARING_PLOT_UNIT},
+         "nm\xB2",
+         [&](int j) { return j == 0 ? 0.0 : pits; }},
+        {"ironed surface", {IDC_CHECK_BEARING_PLOT_IRONED_SURFACE}, "nm\xB2", [&](int j) {
+             return j == 0 ? 4096.0 - plateau : -1.0;
+         }}};
+    for (const char* pszImage : {"pits.stp", "lifted.stp"})
+    {
+        SCOPED_TRACE(pszImage);
+        ASSERT_TRUE(Activate(pszImage)) << WindowTitles();
+        OnDialog("Bearing Plot",
+                 [&](CTourControls& dialog)
+                 {
+                     const auto* pBearing = dynamic_cast<const CDialogBearingPlot*>(dialog.GetWindow());
+                     ASSERT_NE(pBearing, nullptr);
+                     // A choice starts a background run; its curve replaces the one before.
+                     const auto nextCurve = [&](const CGraph* pBefore)
+                     {
+                         return PumpMessagesUntil(
+                             [&] {
+                                 return pBearing->GetResult() != pBefore &&
+                                        dialog.IsEnabled(IDC_RADIO_BEARING_PLOT_SURFACE);
+                             },
+                             static_cast<DWORD>(10000));
+                     };
+                     ASSERT_TRUE(nextCurve(nullptr));
+                     for (const Case_t& test : cases)
+                     {
+                         SCOPED_TRACE(test.pszName);
+                         for (UINT nID : test.arrPresses)
+                         {
+                             const CGraph* pBefore = pBearing->GetResult();
+                             ASSERT_TRUE(dialog.Press(nID));
+                             ASSERT_TRUE(nextCurve(pBefore));
+                         }
+                         const auto* pCurve = dynamic_cast<const CCurve*>(pBearing->GetResult());
+                         ASSERT_NE(pCurve, nullptr);
+                         ASSERT_EQ(pCurve->GetNumberOfPoints(0), 100);
+                         EXPECT_EQ(pCurve->GetYUnit(), test.pszUnit);
+                         for (int j = 0; j < 100; ++j)
+                         {
+                             const double expected = test.value(j);
+                             if (expected >= 0.0)
+                             {
+                                 EXPECT_NEAR(pCurve->GetY(0, j), expected, 1e-9 * std::max(1.0, expected))
+                                     << j;
+                             }
+                             EXPECT_NEAR(pCurve->GetX(0, j), j * step, 1e-12) << j;
+                         }
+                     }
+                     EXPECT_TRUE(dialog.Press(ID_CANCEL_BEARING_PLOT));
+                 });
+        ASSERT_TRUE(Menu("Process/Bearing Plot..."));
+    }
+}
+
+// The height histogram that the roughness dialog's OK opens, against the pits counted by hand: in 4
+// intervals over 0 ... 1 nm the 152 pit pixels fall into the first, the 3944 plateau pixels at the
+// upper limit into the last; the points sit at the intervals' lower edges, and the header keeps the
+// RMS and the average height of the two-valued heights. Lifted by 100 nm and shown from their
+// minimum, the pits give the same window.
+TEST_F(AnalysisToolsFiveTour, TheRoughnessHistogramWindowHoldsThePitsCountsAtTheIntervalsLowerEdges)
+{
+    ASSERT_TRUE(tour_files::WritePitsImage(DataFolder() / "pits.stp"));
+    ASSERT_TRUE(tour_files::WritePitsImage(DataFolder() / "lifted.stp", 100.0));
+    ASSERT_TRUE(Start({(DataFolder() / "pits.stp").string(), (DataFolder() / "lifted.stp").string()}));
+    const double p = 152.0 / 4096.0;
+    for (const char* pszImage : {"pits.stp", "lifted.stp"})
+    {
+        SCOPED_TRACE(pszImage);
+        ASSERT_TRUE(Activate(pszImage)) << WindowTitles();
+        const std::vector<CMDIChildWnd*> before = Windows();
+        OnDialog("Roughness Analysis",
+                 [](CTourControls& dialog)
+                 {
+                     EXPECT_TRUE(dialog.Type(IDC_ED_INTERVAL, "4"));
+                     EXPECT_TRUE(dialog.Press(IDC_APPLY));
+                     EXPECT_TRUE(dialog.Press(IDOK));
+                 });
+        ASSERT_TRUE(Menu("Process/Roughness Analysis..."));
+        CMDIChildWnd* pWindow = nullptr;
+        for (CMDIChildWnd* pOpen : Windows())
+            if (std::find(before.begin(), before.end(), pOpen) == before.end())
+                pWindow = pOpen;
+        ASSERT_NE(pWindow, nullptr) << WindowTitles();
+        EXPECT_TRUE(Title(pWindow).Find("Histogram from ") == 0) << WindowTitles();
+        auto* pView = dynamic_cast<CCurveView*>(ViewOf(pWindow));
+        ASSERT_NE(pView, nullptr);
+        const CCurve* pCurve = pView->GetCurve();
+        ASSERT_NE(pCurve, nullptr);
+        ASSERT_EQ(pCurve->GetNumberOfPoints(0), 4);
+        EXPECT_EQ(pCurve->GetYUnit(), "events");
+        EXPECT_EQ(pCurve->GetXUnit(), "nm");
+        const double counts[4] = {152.0, 0.0, 0.0, 3944.0};
+        for (int i = 0; i < 4; ++i)
+        {
+            EXPECT_NEAR(pCurve->GetX(0, i), 0.25 * i, 1e-12) << i;
+            EXPECT_EQ(pCurve->GetY(0, i), counts[i]) << i;
+        }
+        CImageHeader* pHeader = pCurve->GetHeader();
+        ASSERT_NE(pHeader, nullptr);
+        // The dialog rounds its figures to 4 decimals.
+        EXPECT_NEAR(pHeader->GetNumber(CCurve::SECTION_MISCELLANEOUS, "RMS Roughness"),
+                    std::sqrt(p * (1.0 - p)), 5e-5);
+        EXPECT_NEAR(pHeader->GetNumber(CCurve::SECTION_MISCELLANEOUS, "Average height"), 1.0 - p, 5e-5);
+    }
 }

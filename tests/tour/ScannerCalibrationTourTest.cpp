@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -51,6 +53,7 @@ protected:
         image.SetZAmplitude(zAmplitude);
         image.SetXScanDirection(direction);
         image.SetXYGain(5.0);
+        image.SetXCalibration(CMeasure(100.0, "nm/V"));
         if (channel == "Topography")
             image.SetAcquisitionPrimaryChannel(channel);
         else
@@ -181,8 +184,8 @@ TEST_F(ScannerCalibrationTour, TheForwardSetGivesResultsVectorsMarkedByHandAndSe
                        IDC_EDIT_CLSCAN_CAL_Y0, IDC_EDIT_CLSCAN_CAL_FAST_SLOW_CAL_RATIO,
                        IDC_EDIT_CLSCAN_CAL_V1_MODULE_TOTAL, IDC_EDIT_CLSCAN_CAL_V2_MODULE_TOTAL})
                      figures[nID] = StringToDouble(dialog.GetText(nID));
-                 for (int nID :
-                      {IDC_STATIC_CLSCAN_CAL_PIEZOX, IDC_STATIC_CLSCAN_CAL_GALGAX, IDC_STATIC_CLSCANCAL_X0})
+                 for (int nID : {IDC_STATIC_CLSCAN_CAL_PIEZOX, IDC_STATIC_CLSCAN_CAL_GALGAX,
+                                 IDC_STATIC_CLSCANCAL_X0, IDC_STATIC_CUBICA})
                      labels[nID] = dialog.GetText(nID);
                  // The origin in the middle, V1 to its right and V2 above it.
                  EXPECT_TRUE(dialog.Press(IDC_BUTTON_CLSCAN_CAL_DRAW_VECTORS));
@@ -251,6 +254,24 @@ TEST_F(ScannerCalibrationTour, TheForwardSetGivesResultsVectorsMarkedByHandAndSe
     EXPECT_EQ(labels[IDC_STATIC_CLSCAN_CAL_PIEZOX], "Cal. Piezo X (nm/V): ");
     EXPECT_EQ(labels[IDC_STATIC_CLSCAN_CAL_GALGAX], "Cal. Sensor X (mV/nm): ");
     EXPECT_EQ(labels[IDC_STATIC_CLSCANCAL_X0], "X0 (V):");
+    // The hidden cubic of the X drive against the position along the scan, x from -s/2 to s/2 with s
+    // the 18000 nm size over the scan's 100 nm/V: the drive 2 c + 0.02 r, scaled onto 2 V, averages
+    // k (2 c + 0.95) down column c, so at the XY gain of 5 it rises as 5 k 190 / s per volt of x.
+    double c[4] = {};
+    const std::string strLocale = std::setlocale(LC_NUMERIC, nullptr);
+    std::setlocale(LC_NUMERIC, "C");
+    const int iRead = std::sscanf(labels[IDC_STATIC_CUBICA].GetString(), "x'= %lf%lfx%lfx^2%lfx^3", &c[0],
+                                  &c[1], &c[2], &c[3]);
+    std::setlocale(LC_NUMERIC, strLocale.c_str());
+    ASSERT_EQ(iRead, 4) << labels[IDC_STATIC_CUBICA].GetString();
+    const double s = 18000.0 / 100.0;
+    const double k = 2.0 / (2.0 * 95.0 + 0.02 * 95.0);
+    const double slope = 5.0 * k * 190.0 / s;
+    // The least-squares fit works in single precision over powers of x up to 90 cubed.
+    EXPECT_NEAR(c[1], slope, 1e-3 * slope);
+    // The other terms add next to nothing at the scan's ends.
+    for (int term : {0, 2, 3})
+        EXPECT_LT(std::abs(c[term]) * std::pow(s / 2.0, term), 1e-3 * slope * s / 2.0) << "term " << term;
 }
 
 TEST_F(ScannerCalibrationTour, WithOnlyAGratingTheResultsAskForTheMissingImages)

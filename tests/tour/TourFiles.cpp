@@ -179,7 +179,7 @@ bool WriteGenericCurve(const std::filesystem::path& path)
     return WriteKindCurve<CCurve>(path, "nm", "Hz");
 }
 
-bool WritePitsImage(const std::filesystem::path& path)
+bool WritePitsImage(const std::filesystem::path& path, double lfLift)
 {
     CImageSTM image;
     image.SetSize(64, 64);
@@ -189,12 +189,14 @@ bool WritePitsImage(const std::filesystem::path& path)
             const bool bPit = (r >= 8 && r < 14 && c >= 8 && c < 14) ||
                               (r >= 30 && r < 40 && c >= 40 && c < 50) ||
                               (r >= 50 && r < 54 && c >= 10 && c < 14);
-            image.m_mxData[r][c] = bPit ? 0.0 : 1.0;
+            image.m_mxData[r][c] = lfLift + (bPit ? 0.0 : 1.0);
         }
     image.UpdateLimits();
     image.SetXAmplitude(CMeasure(64.0, "nm"));
     image.SetYAmplitude(CMeasure(64.0, "nm"));
     image.SetZAmplitude(CMeasure(1.0, "nm"));
+    if (lfLift != 0.0)
+        image.SetRelativeZValue(true);
     return image.SaveToFile(path.string().c_str()) != FALSE;
 }
 

@@ -29,8 +29,9 @@ bool WriteHistogramCurve(const std::filesystem::path& path);
 bool WriteCurrentDistanceCurve(const std::filesystem::path& path);
 bool WriteHeightVoltageCurve(const std::filesystem::path& path);
 bool WriteGenericCurve(const std::filesystem::path& path);
-// A flat 64 x 64 image of 1 nm with three square pits of 1 nm, as a native file.
-bool WritePitsImage(const std::filesystem::path& path);
+// A flat 64 x 64 image of 1 nm with three square pits of 1 nm, as a native file; lifted by the
+// height, it shows its heights from its minimum.
+bool WritePitsImage(const std::filesystem::path& path, double lfLift = 0.0);
 // A native frequency-modulation ramp: 41 points of a shift rising from -20 Hz over 10 nm.
 bool WriteFrequencyShiftRamp(const std::filesystem::path& path);
 // The file another maker's instrument leaves, as the fuzzers' seed of that name holds it; false

@@ -91,6 +91,17 @@ protected:
         pEdit->SetValue(lfValue);
         pDialog->SendMessage(WM_NUMERIC_CHANGED, 0, reinterpret_cast<LPARAM>(pEdit));
     }
+    // The four terms of the X scan's cubic as its text gives them; false when it gives fewer.
+    static bool Cubic(const CDialogCLScanCalibration* pCal, double (&c)[4])
+    {
+        // The text's numbers have decimal points whatever the locale.
+        const std::string strLocale = std::setlocale(LC_NUMERIC, nullptr);
+        std::setlocale(LC_NUMERIC, "C");
+        const int iRead = std::sscanf(pCal->GetNonLinearityText().GetString(), "x'= %lf%lfx%lfx^2%lfx^3",
+                                      &c[0], &c[1], &c[2], &c[3]);
+        std::setlocale(LC_NUMERIC, strLocale.c_str());
+        return iRead == 4;
+    }
     // The lattice point k (0 the origin) of the set in grid pixels.
     static CRealPoint Point(CDialogCLScanCalibration* pDialog, int iSet, int k)
     {
@@ -359,6 +370,30 @@ TEST_F(DialogCLScanCalibrationTest, OnlyExactChannelsArePlacedAndTwoCompleteSets
                     // 0.25 mV and 0.75 V.
                     EXPECT_NEAR(pCal->GetX0(), (0.25e-3 + 0.75) / 2.0, 1e-12);
                     EXPECT_NEAR(pCal->GetCouplingYinX(), 1.0, 1e-9);
+                    // Scans of opposite directions: the cubic fits half of Set 1's drive less half of
+                    // Set 2's mirrored, over the mean size, 9000 nm at 100 nm/V. Set 2 drives the
+                    // cubic backwards and negated, so the fitted image is the cubic itself.
+                    const double s = 9000.0 / 100.0;
+                    const double p[4] = {0.3, 1.5, -0.004, 2e-4};
+                    const auto drive = [&](int c)
+                    {
+                        const double x = (c / 99.0 - 0.5) * s;
+                        return (p[0] + p[1] * x + p[2] * x * x + p[3] * x * x * x) / 5.0;
+                    };
+                    pFirst->SetImage(Page::SLOT_X_SCAN, NewScanImage(
+                                                            100, [&](int c, int) { return drive(c); }, "CH 5",
+                                                            CMeasure(2.0, "V")));
+                    pSecond->SetImage(Page::SLOT_X_SCAN, NewScanImage(
+                                                             100, [&](int c, int) { return -drive(99 - c); },
+                                                             "CH 5", CMeasure(4.0, "V"), -1));
+                    ASSERT_TRUE(pCal->CalculateResults());
+                    double c[4] = {};
+                    ASSERT_TRUE(Cubic(pCal, c)) << pCal->GetNonLinearityText().GetString();
+                    // Set 1 is scanned forward: the square term turns.
+                    const double expected[4] = {0.25 * p[2] * s * s, p[1], -p[2], p[3]};
+                    // The fit works in single precision.
+                    for (int k = 0; k < 4; ++k)
+                        EXPECT_NEAR(c[k], expected[k], 1e-3 * std::abs(expected[k])) << "term " << k;
                     pDialog->EndDialog(IDOK);
                 }));
 }
@@ -384,14 +419,7 @@ TEST_F(DialogCLScanCalibrationTest, TheCubicOfTheXScanTurnsItsSquareTermForAForw
                                 pFirst->SetImage(Page::SLOT_X_SCAN, pScan);
                                 ASSERT_TRUE(pCal->CalculateResults());
                                 double c[4] = {};
-                                // The text's numbers have decimal points whatever the locale.
-                                const std::string strLocale = std::setlocale(LC_NUMERIC, nullptr);
-                                std::setlocale(LC_NUMERIC, "C");
-                                const int iRead =
-                                    std::sscanf(pCal->GetNonLinearityText().GetString(),
-                                                "x'= %lf%lfx%lfx^2%lfx^3", &c[0], &c[1], &c[2], &c[3]);
-                                std::setlocale(LC_NUMERIC, strLocale.c_str());
-                                ASSERT_EQ(iRead, 4) << pCal->GetNonLinearityText().GetString();
+                                ASSERT_TRUE(Cubic(pCal, c)) << pCal->GetNonLinearityText().GetString();
                                 c2[direction == 1 ? 0 : 1] = c[2];
                             }
                             EXPECT_NE(c2[1], 0.0);
@@ -399,6 +427,63 @@ TEST_F(DialogCLScanCalibrationTest, TheCubicOfTheXScanTurnsItsSquareTermForAForw
                             EXPECT_GT(c2[1], 0.0);
                             pDialog->EndDialog(IDOK);
                         }));
+}
+
+// The cubic of an X scan whose drive follows a known cubic of the position along the scan: column c
+// of the matrix lies at x = (c / (n - 1) - 0.5) s, s the scan's size over the nominal 100 nm/V, and
+// holds p(x) / gain. The fit gives p's linear and cubic terms back, its square term turned for a
+// forward scan, and the constant from the square term, the size and the rounding of the turns.
+TEST_F(DialogCLScanCalibrationTest, TheCubicOfTheXScanFitsTheDriveAlongTheMatrixColumnsByHand)
+{
+    CSTMView* pView = OpenForwardSet(64);
+    ASSERT_NE(pView, nullptr);
+    struct Case_t
+    {
+        int direction;
+        double gain;
+        double roundPercent;
+    };
+    const Case_t cases[] = {{1, 5.0, 0.0}, {-1, 5.0, 0.0}, {1, 2.0, 10.0}, {-1, 0.5, 150.0}};
+    const double p[4] = {0.3, 1.5, -0.004, 2e-4};
+    ASSERT_TRUE(
+        Command(pView, ID_STM_PROCESS_CLSCAN_CALIBRATION,
+                [&](CDialog* pDialog)
+                {
+                    CDialogCLScanCalibration* pCal = Calibration(pDialog);
+                    ASSERT_NE(pCal, nullptr);
+                    Page* pFirst = pCal->GetPage(0);
+                    pCal->SetLatticeFromPoints(0, 0, 16, 0, 0, 16);
+                    pCal->UpdateSizesFromLattice();
+                    const double s = pFirst->GetSizeX().GetValue("nm") / 100.0;
+                    ASSERT_GT(s, 0.0);
+                    constexpr int n = 64;
+                    for (const Case_t& test : cases)
+                    {
+                        SCOPED_TRACE(testing::Message() << "direction " << test.direction << ", gain "
+                                                        << test.gain << ", round " << test.roundPercent);
+                        CImageSTM* pScan = NewScanImage(
+                            n,
+                            [&](int c, int)
+                            {
+                                const double x = (c / (n - 1.0) - 0.5) * s;
+                                return (p[0] + p[1] * x + p[2] * x * x + p[3] * x * x * x) / test.gain;
+                            },
+                            "CH 5", CMeasure(2.0, "V"), test.direction, test.gain);
+                        pScan->GetHeader()->SetNumber(CZoltImage::SECTION_GENERAL_INFO, "Round percent",
+                                                      test.roundPercent);
+                        pFirst->SetImage(Page::SLOT_X_SCAN, pScan);
+                        ASSERT_TRUE(pCal->CalculateResults());
+                        double c[4] = {};
+                        ASSERT_TRUE(Cubic(pCal, c)) << pCal->GetNonLinearityText().GetString();
+                        const double c2 = test.direction == 1 ? -p[2] : p[2];
+                        const double widen = 1.0 + test.roundPercent / 200.0;
+                        const double expected[4] = {-0.25 * c2 * s * s * widen * widen, p[1], c2, p[3]};
+                        // The text keeps six significant digits.
+                        for (int k = 0; k < 4; ++k)
+                            EXPECT_NEAR(c[k], expected[k], 1e-5 * std::abs(expected[k])) << "term " << k;
+                    }
+                    pDialog->EndDialog(IDOK);
+                }));
 }
 
 TEST_F(DialogCLScanCalibrationTest, TinyAndOneColumnScansGoThroughTheDialogWithoutResultsFromZeroDivisors)
