@@ -1105,9 +1105,13 @@ void CSTMView::MakeZoomResult()
     pZoom->SetYAmplitude(CMeasure(
         yAmplitude.GetValue(yAmplitude.GetUnit()) * selectedRows / pImage->GetRows(), yAmplitude.GetUnit()));
     pZoom->UpdateZAmplitude();
-    const CMeasure frequency = pImage->GetXFrequency();
-    pZoom->SetXFrequency(
-        CMeasure(frequency.GetValue(frequency.GetUnit()) * columns / selectedColumns, frequency.GetUnit()));
+    // The copied header has no line rate when the source had none; a rate of 0 would read as one.
+    if (pImage->GetHeader()->HasKey(CImageSTM::SECTION_CONTROL, CImageSTM::KEY_X_FREQUENCY))
+    {
+        const CMeasure frequency = pImage->GetXFrequency();
+        pZoom->SetXFrequency(CMeasure(frequency.GetValue(frequency.GetUnit()) * columns / selectedColumns,
+                                      frequency.GetUnit()));
+    }
     pZoom->AddProcess("zoom");
     CGraphDocumentOpener* pOpener = GetGraphDocumentOpener();
     if (!pOpener || !pOpener->OpenGraphInImageDocument(pZoom, "", ""))

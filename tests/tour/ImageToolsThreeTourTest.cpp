@@ -11,6 +11,7 @@
 #include "data/GraphicLayerProfiles.h"
 #include "data/ImageSTM.h"
 #include "data/STMPalette.h"
+#include "foundation/ImageHeader.h"
 #include "foundation/Measure.h"
 #include "foundation/SystemHelpers.h"
 #include "platform/ui/ColorDialog.h"
@@ -317,6 +318,9 @@ TEST_F(ImageToolsThreeTour, FitSecondOverMarkedRegionsLevelsABowlUnderItsBumpAnd
         }
     EXPECT_NEAR(lfZoomHighest, lfHighest, 1e-9);
     EXPECT_NEAR(lfZoomLowest, lfLowest, 1e-9);
+    // The bowl was written with no line rate, and its zoom is given none either.
+    EXPECT_FALSE(pSource->GetHeader()->HasKey(CImageSTM::SECTION_CONTROL, CImageSTM::KEY_X_FREQUENCY));
+    EXPECT_FALSE(pZoomed->GetHeader()->HasKey(CImageSTM::SECTION_CONTROL, CImageSTM::KEY_X_FREQUENCY));
 }
 
 TEST_F(ImageToolsThreeTour, TwoShippedPalettesMergeIntoANewFileThatTheEditorListsUndoesAndGivesTheImage)

@@ -180,6 +180,55 @@ TEST_F(DialogLutTest, OkGivesTheImageTheEditedPaletteAndCancelLeavesIt)
     EXPECT_FALSE(m_pImage->GetPalette()->m_bParticularIndex);
 }
 
+TEST_F(DialogLutTest, TheColourBarIsLabelledWithTheHeightsAtItsEndsUnderTheZScale)
+{
+    // Heights from low to high nm; the bottom label is the lowest height (0 for relative heights)
+    // plus the Z scale offset, the top one the bottom plus the amplitude over the scale factor.
+    const struct
+    {
+        double lfLow;
+        double lfHigh;
+        bool bRelative;
+        double lfFactor;
+        double lfOffset;
+        const char* pszBottom;
+        const char* pszTop;
+    } cases[] = {
+        {2.0, 5.0, false, 1.0, 0.0, "2.00 nm", "5.00 nm"},
+        {2.0, 5.0, true, 1.0, 0.0, "0.00 nm", "3.00 nm"},
+        {2.0, 5.0, false, 2.0, 1.0, "3.00 nm", "4.50 nm"},
+        // A factor of 0 counts as 1.
+        {2.0, 5.0, false, 0.0, 0.0, "2.00 nm", "5.00 nm"},
+        // Both in the unit that suits the top: below a nanometre, angstroms.
+        {0.2, 0.5, false, 1.0, 0.0, "2.00 \xC5", "5.00 \xC5"},
+        {1500.0, 2500.0, false, 1.0, 0.0, "1.50 \xB5m", "2.50 \xB5m"},
+        // A top of 0 takes the bottom's unit.
+        {-3.0, 0.0, false, 1.0, 0.0, "-3.00 nm", "0.00 nm"},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(testing::Message()
+                     << test.lfLow << " .. " << test.lfHigh << " relative " << test.bRelative << " factor "
+                     << test.lfFactor << " offset " << test.lfOffset);
+        m_pImage = OpenImage(16, 0, test.lfLow, test.lfHigh, test.bRelative);
+        m_pImage->SetZScaleFactor(test.lfFactor);
+        m_pImage->SetZScaleOffset(test.lfOffset);
+        m_pView = dynamic_cast<CSTMView*>(m_pApp->m_pDocTemplateSTM->GetDocuments().back()->GetFirstView());
+        ASSERT_NE(m_pView, nullptr);
+        CString bottom;
+        CString top;
+        Run(
+            [&](CDialogLut* pDialog)
+            {
+                pDialog->GetDlgItemText(IDC_STATIC_Z_MIN, bottom);
+                pDialog->GetDlgItemText(IDC_STATIC_Z_MAX, top);
+            },
+            IDCANCEL);
+        EXPECT_EQ(bottom, test.pszBottom) << bottom.GetString();
+        EXPECT_EQ(top, test.pszTop) << top.GetString();
+    }
+}
+
 TEST_F(DialogLutTest, TheBrightnessBarMovedSeveralTimesIsUndoneInOneStepAndRedoneAgain)
 {
     Run(

@@ -514,6 +514,19 @@ TEST_F(STMViewMouseToolsTest, ZoomCopiesTheDraggedBlockWithItsAmplitudesAndFrequ
     EXPECT_EQ(pSquare->GetRows(), pSquare->GetColumns());
     EXPECT_EQ(pSquare->GetRows(), 21);
     EXPECT_TRUE(m_arrBoxes.empty()) << (m_arrBoxes.empty() ? "" : m_arrBoxes[0].GetString());
+
+    // An image scanned at no recorded line rate gives a zoom without one, not a rate of 0.
+    CSTMView* pUntimed = OpenImageOf(64, [](int r, int c) { return r * 100.0 + c; });
+    ASSERT_NE(pUntimed, nullptr);
+    ASSERT_FALSE(
+        pUntimed->GetImage()->GetHeader()->HasKey(CImageSTM::SECTION_CONTROL, CImageSTM::KEY_X_FREQUENCY));
+    pUntimed->SendMessage(WM_COMMAND, ID_PROCESS_ZOOM);
+    Drag(pUntimed, from.x, from.y, to.x, to.y);
+    PumpPendingMessages();
+    ASSERT_EQ(ImageDocumentCount(), documents + 4);
+    const CImageSTM* pUntimedZoom = NewestImage();
+    EXPECT_EQ(pUntimedZoom->GetColumns(), 20);
+    EXPECT_FALSE(pUntimedZoom->GetHeader()->HasKey(CImageSTM::SECTION_CONTROL, CImageSTM::KEY_X_FREQUENCY));
 }
 
 TEST_F(STMViewMouseToolsTest, PlaneLocalTakesThePlaneOfTheMarkedRectanglesAway)
