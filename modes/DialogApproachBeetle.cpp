@@ -1152,7 +1152,9 @@ void CDialogApproachBeetle::WriteMotionParameters(int iDirection)
     pDPRam->SetDPRamParameter(FloatWord(m_bSlowFrequencyKind ? GetMotionSlowFrequency() : 0.0), 259);
     pDPRam->SetDPRamParameter(
         m_bChannelOutputKind && m_pOutputChannel ? m_pOutputChannel->GetPrimaryNumber() - 1 : -1, 260);
-    pDPRam->SetDPRamParameter(0, 261);
+    // The board turns the sample's X and Y by the scanner's mounting angle, as the scan does.
+    const CPiezoSettings* pPiezo = m_bCoarseXYKind ? GetActivePiezoSettings() : nullptr;
+    pDPRam->SetDPRamParameter(pPiezo ? static_cast<int>(pPiezo->GetAngle()) : 0, 261);
     pDPRam->SetDPRamParameter(GetApproachKindNumber(), 262);
     const CCommonLockIn* pLockIn = GetLockIn(0);
     const CPLL* pPll = pLockIn ? pLockIn->GetPLL() : nullptr;
