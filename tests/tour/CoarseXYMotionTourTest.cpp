@@ -7,6 +7,7 @@
 
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/Micro.h"
+#include "acquisition/PiezoSettings.h"
 #include "common/LogLines.h"
 #include "console/ConsoleAccessors.h"
 #include "console/MainDAFrame.h"
@@ -52,11 +53,12 @@ protected:
         m_pPad = std::make_unique<CScriptedGamepad>(
             CScriptedGamepad::Description("Logitech Cordless RumblePad 2"));
     }
-    void UseHead(const char* pszApproach, const char* pszType)
+    // The head's scanner may be mounted turned by some degrees.
+    void UseHead(const char* pszApproach, const char* pszType, double lfAngle = 0.0)
     {
         std::ofstream user(ProgramFolder() / "Ini" / "Zolt.ini");
         user << "[Heads]\n\n    Active head: 0\n    Head 0 Approach: " << pszApproach
-             << "\n    Head 0 Type: " << pszType
+             << "\n    Head 0 Type: " << pszType << "\n    Head 0 Angle: " << lfAngle
              << "\n\n[Coarse XY motion]\n\n    Approach movement mode: Continuous\n";
     }
     static CDialogCoarseXYMotion* CoarsePanel()
@@ -116,6 +118,51 @@ TEST_F(CoarseXYMotionTour, TheFibrePanelSetsTheFibresVoltageAndSlidesTheFibreFro
     ASSERT_TRUE(Menu("View/Coarse XY motion"));
     ASSERT_NE(CoarsePanel(), nullptr);
     EXPECT_DOUBLE_EQ(CoarsePanel()->GetFiberVoltage(), 10.0);
+}
+
+TEST_F(CoarseXYMotionTour, TheSampleSlidesAlongTheTurnedScannersAxesFromViewCoarseXYMotion)
+{
+    // A motor head whose scanner stands turned by 30 degrees: the board turns the sample's coarse
+    // X and Y as it turns the scan.
+    UseHead("DC Motor", "AFM", 30.0);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_NE(GetActivePiezoSettings(), nullptr);
+    ASSERT_DOUBLE_EQ(GetActivePiezoSettings()->GetAngle(), 30.0);
+    const CTourControls scanBar(GetTopoDlgBar(), CTopoDlgBar::CAPTION);
+    ASSERT_TRUE(scanBar.Type(IDC_EDIT_TOPO_SIZE, "0"));
+    ASSERT_TRUE(scanBar.Press(IDSEND));
+    ASSERT_TRUE(Menu("View/Coarse XY motion"));
+    CDialogCoarseXYMotion* pPanel = CoarsePanel();
+    ASSERT_NE(pPanel, nullptr);
+    ASSERT_TRUE(WaitFor("the sample's panel shown", [&] { return pPanel->IsWindowVisible() != FALSE; }));
+    EXPECT_EQ(pPanel->GetApproachType(), "Coarse XY motion");
+    const CTourControls panel(pPanel, "the Move panel");
+
+    // Each direction button slides the sample on its axis, in its sense, turned by the angle.
+    struct Case_t
+    {
+        int nButton;
+        int iSign;
+        int iAxis;
+    };
+    const Case_t CASES[] = {{IDC_BEETLE_CHECK_MAS_X, 1, 1},
+                            {IDC_BEETLE_CHECK_MENOS_X, -1, 1},
+                            {IDC_BEETLE_CHECK_MAS_Y, 1, 2},
+                            {IDC_BEETLE_CHECK_MENOS_Y, -1, 2}};
+    for (const Case_t& c : CASES)
+    {
+        SCOPED_TRACE(c.nButton);
+        ASSERT_TRUE(panel.Press(c.nButton));
+        ASSERT_TRUE(WaitFor("the sample sliding", [&] { return pPanel->IsMoving(); }));
+        EXPECT_EQ(GetDPRam()->GetDPRamParameter(251), c.iSign);
+        EXPECT_EQ(GetDPRam()->GetDPRamParameter(253), c.iAxis);
+        EXPECT_EQ(GetDPRam()->GetDPRamParameter(261), 30);
+        ASSERT_TRUE(panel.Press(c.nButton));
+        ASSERT_TRUE(WaitFor("the sample stopped", [&] { return !pPanel->IsMoving(); }));
+    }
+    ASSERT_TRUE(Menu("View/Coarse XY motion"));
+    EXPECT_EQ(CoarsePanel(), nullptr);
 }
 
 TEST_F(CoarseXYMotionTour, TheGeneralToolbarsButtonIsNamedAfterTheMirrorsAndOpensAndClosesItsPanel)
