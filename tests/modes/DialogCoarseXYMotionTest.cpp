@@ -137,23 +137,28 @@ TEST_F(CoarseXYMotionTest, ANegativeXSignTurnsTheXButtonsAndLeavesY)
     EXPECT_EQ(m_pIni->GetString("Coarse XY motion", "X sign"), "Positive");
 }
 
-TEST_F(CoarseXYMotionTest, TheSamplesMotionIsTurnedByTheScannersMountingAngle)
+TEST_F(CoarseXYMotionTest, TheBoardTakesTheWaveOfTheHeadsBoxAndTurnsTheSampleByTheScannersAngle)
 {
     // A scanner mounted at 30.7 degrees: the board turns the sample's X and Y by its whole degrees,
-    // as it turns the scan; the optical elements do not stand on the scanner.
+    // as it turns the scan; the optical elements do not stand on the scanner. The boxes of the
+    // Omicron NC-AFM and inertial box heads make their own wave, number 5, whatever wave the panel
+    // stores; the others take the stored one.
     CPiezoSettings piezo;
     piezo.m_lfAngle = 30.7;
     SetActivePiezoSettings(&piezo);
+    m_pIni->SetString("Coarse XY motion", "XY motion kind", "Parabola");
+    m_pIni->SetString("Coarse XY motion", "Optical Fiber motion kind", "Ellipse");
     struct Case_t
     {
         const char* pszHead;
         int iDirectionButton;
         int iAngle;
+        int iWave;
     };
     const Case_t CASES[] = {
-        {"DC Motor", IDC_BEETLE_CHECK_MAS_X, 30},        {"Pellumar", IDC_BEETLE_CHECK_MENOS_Y, 30},
-        {"NC-AFM Interface", IDC_BEETLE_CHECK_MAS_X, 0}, {"Omicron NC-AFM", IDC_BEETLE_CHECK_MAS_Y, 0},
-        {"Inertial box", IDC_BEETLE_CHECK_MENOS_X, 0},
+        {"DC Motor", IDC_BEETLE_CHECK_MAS_X, 30, 1},        {"Pellumar", IDC_BEETLE_CHECK_MENOS_Y, 30, 1},
+        {"NC-AFM Interface", IDC_BEETLE_CHECK_MAS_X, 0, 3}, {"Omicron NC-AFM", IDC_BEETLE_CHECK_MAS_Y, 0, 5},
+        {"Inertial box", IDC_BEETLE_CHECK_MENOS_X, 0, 5},
     };
     for (const Case_t& c : CASES)
     {
@@ -163,6 +168,7 @@ TEST_F(CoarseXYMotionTest, TheSamplesMotionIsTurnedByTheScannersMountingAngle)
         Press(c.iDirectionButton, true);
         ASSERT_TRUE(m_pPanel->IsMoving());
         EXPECT_EQ(BoardParameter(261), c.iAngle);
+        EXPECT_EQ(BoardParameter(258), c.iWave);
         Press(c.iDirectionButton, false);
         EXPECT_FALSE(m_pPanel->IsMoving());
     }
