@@ -192,6 +192,15 @@ TEST_F(CoarseXYMotionTour, TheGeneralToolbarsButtonIsNamedAfterTheMirrorsAndOpen
     EXPECT_EQ(strTitle, "Mirror motion");
     EXPECT_TRUE(pPanel->GetDlgItem(IDC_COMBO_COARSE_XY_MIRROR)->IsWindowVisible());
 
+    // The head's box makes the mirror's wave itself, as it does the approach's.
+    const CTourControls panel(pPanel, "the Mirror motion panel");
+    ASSERT_TRUE(panel.Press(IDC_BEETLE_CHECK_MAS_X));
+    ASSERT_TRUE(WaitFor("the mirror moving", [&] { return pPanel->IsMoving(); }));
+    EXPECT_EQ(GetDPRam()->GetDPRamParameter(258), 5);
+    EXPECT_EQ(GetDPRam()->GetDPRamParameter(253), 1);
+    ASSERT_TRUE(panel.Press(IDC_BEETLE_CHECK_MAS_X));
+    ASSERT_TRUE(WaitFor("the mirror stopped", [&] { return !pPanel->IsMoving(); }));
+
     // The button again closes it.
     ASSERT_TRUE(ToolBarButton(ID_XY_COARSE_MOTION));
     ASSERT_TRUE(WaitFor("the mirror's panel closed", [] { return CoarsePanel() == nullptr; }));
