@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "console/MainDAFrame.h"
 #include "console/TopoDlgBar.h"
 #include "controls/CollapsiblePanel.h"
+#include "controls/NumericEdit.h"
 #include "controls/SplashScreenEx.h"
 #include "dsp/DPRam.h"
 #include "dsp/DspAccessors.h"
@@ -228,12 +230,25 @@ TEST_F(CoarseXYMotionTour, TheGamepadsHatOpensTheCoarsePanelAndItsHelpTellsWhatT
     EXPECT_EQ(pPanel->IsDlgButtonChecked(IDC_BEETLE_CHECK_MAS_Y), BST_UNCHECKED);
     m_pPad->Axis(ABS_HAT0X, 0);
     ASSERT_TRUE(WaitFor("the slide stopped", [&] { return !pPanel->IsMoving(); }));
-    // The left stick to the left slides towards -X while it is held.
-    m_pPad->Axis(ABS_X, 0);
+    // The left stick to the left slides towards -X while it is held; the head's box takes its speed
+    // from the amplitude, scaled by how far the stick leans, and gets it back in the centre.
+    const auto* pAmplitude = dynamic_cast<const CNumericEdit*>(pPanel->GetDlgItem(IDC_EDIT_AMPLITUDE));
+    ASSERT_NE(pAmplitude, nullptr);
+    const CTourControls panel(pPanel, "the Coarse XY motion panel");
+    ASSERT_TRUE(panel.Type(IDC_EDIT_AMPLITUDE, "40\n"));
+    const double lfAmplitude = pAmplitude->GetValue();
+    ASSERT_GT(lfAmplitude, 0.0);
+    m_pPad->Axis(ABS_X, 32);
     ASSERT_TRUE(WaitFor("the stick's -X slide", [&] { return pPanel->GetCurrentDirection() == -1; }));
     EXPECT_EQ(pPanel->IsDlgButtonChecked(IDC_BEETLE_CHECK_MENOS_X), BST_CHECKED);
+    EXPECT_DOUBLE_EQ(pPanel->GetStickReference(1), lfAmplitude);
+    const double lfLean = std::abs(GetJoystick()->GetStickPosition(1).x) / 10000.0;
+    EXPECT_GT(lfLean, 0.1);
+    EXPECT_LT(lfLean, 0.95);
+    EXPECT_NEAR(pAmplitude->GetValue(), lfAmplitude * lfLean, 0.05 * lfAmplitude);
     m_pPad->Axis(ABS_X, 128);
     ASSERT_TRUE(WaitFor("the stick's slide stopped", [&] { return !pPanel->IsMoving(); }));
+    EXPECT_DOUBLE_EQ(pAmplitude->GetValue(), lfAmplitude);
     ASSERT_TRUE(Menu("View/Coarse XY motion"));
     EXPECT_EQ(CoarsePanel(), nullptr);
 
