@@ -333,7 +333,11 @@ CDialogApproachBeetle::CDialogApproachBeetle(UINT nIDTemplate, const CString& st
     m_bFixedWaveKind = IsOneOf(m_strKind, FIXED_WAVE_KINDS);
     m_bSlowFrequencyKind = m_strKind == "Inertial" || m_strKind == "Coarse XY motion";
     m_bAttocubeKind = m_strKind == "Attocube";
-    m_bAmplitudeStickKind = m_strKind == "Omicron NC-AFM" || m_strKind == "Inertial box";
+    // These boxes make their own wave for every motion of the head, the coarse XY one's too, and
+    // take their speed from the amplitude.
+    const CHeadSettings* pHead = GetHeadSettings();
+    const CString strHeadKind = pHead ? pHead->GetApproach() : m_strKind;
+    m_bAmplitudeStickKind = strHeadKind == "Omicron NC-AFM" || strHeadKind == "Inertial box";
     m_bBoardPolarityKind = IsOneOf(m_strKind, BOARD_POLARITY_KINDS);
     m_bCoarseXYKind = m_strKind == "Coarse XY motion";
     m_bChannelOutputKind = m_bSlowFrequencyKind || m_strKind == "Inertial Custom";
@@ -1152,7 +1156,9 @@ void CDialogApproachBeetle::WriteMotionParameters(int iDirection)
     pDPRam->SetDPRamParameter(FloatWord(m_bSlowFrequencyKind ? GetMotionSlowFrequency() : 0.0), 259);
     pDPRam->SetDPRamParameter(
         m_bChannelOutputKind && m_pOutputChannel ? m_pOutputChannel->GetPrimaryNumber() - 1 : -1, 260);
-    pDPRam->SetDPRamParameter(0, 261);
+    // The board turns the sample's X and Y by the scanner's mounting angle, as the scan does.
+    const CPiezoSettings* pPiezo = m_bCoarseXYKind ? GetActivePiezoSettings() : nullptr;
+    pDPRam->SetDPRamParameter(pPiezo ? static_cast<int>(pPiezo->GetAngle()) : 0, 261);
     pDPRam->SetDPRamParameter(GetApproachKindNumber(), 262);
     const CCommonLockIn* pLockIn = GetLockIn(0);
     const CPLL* pPll = pLockIn ? pLockIn->GetPLL() : nullptr;

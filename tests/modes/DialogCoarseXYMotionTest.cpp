@@ -4,6 +4,8 @@
 #include <bit>
 
 #include "acquisition/DADoc.h"
+#include "acquisition/GlobalAccessors.h"
+#include "acquisition/PiezoSettings.h"
 #include "controls/CollapsiblePanel.h"
 #include "controls/SplashScreenEx.h"
 #include "modes/ApproachPanelTestFixture.h"
@@ -133,6 +135,51 @@ TEST_F(CoarseXYMotionTest, ANegativeXSignTurnsTheXButtonsAndLeavesY)
     EXPECT_EQ(m_pPanel->GetDirectionButton(1), m_pPanel->GetDlgItem(IDC_BEETLE_CHECK_MAS_X));
     m_pPanel.reset();
     EXPECT_EQ(m_pIni->GetString("Coarse XY motion", "X sign"), "Positive");
+}
+
+TEST_F(CoarseXYMotionTest, TheBoardTakesTheWaveOfTheHeadsBoxAndTurnsTheSampleByTheScannersAngle)
+{
+    // A scanner mounted at 30.7 degrees: the board turns the sample's X and Y by its whole degrees,
+    // as it turns the scan; the optical elements do not stand on the scanner. The boxes of the
+    // Omicron NC-AFM and inertial box heads make their own wave, number 5, whatever wave the panel
+    // stores; the others take the stored one.
+    CPiezoSettings piezo;
+    piezo.m_lfAngle = 30.7;
+    SetActivePiezoSettings(&piezo);
+    m_pIni->SetString("Coarse XY motion", "XY motion kind", "Parabola");
+    m_pIni->SetString("Coarse XY motion", "Optical Fiber motion kind", "Ellipse");
+    struct Case_t
+    {
+        const char* pszHead;
+        int iDirectionButton;
+        int iAngle;
+        int iWave;
+    };
+    const Case_t CASES[] = {
+        {"DC Motor", IDC_BEETLE_CHECK_MAS_X, 30, 1},        {"Pellumar", IDC_BEETLE_CHECK_MENOS_Y, 30, 1},
+        {"NC-AFM Interface", IDC_BEETLE_CHECK_MAS_X, 0, 3}, {"Omicron NC-AFM", IDC_BEETLE_CHECK_MAS_Y, 0, 5},
+        {"Inertial box", IDC_BEETLE_CHECK_MENOS_X, 0, 5},
+    };
+    for (const Case_t& c : CASES)
+    {
+        SCOPED_TRACE(c.pszHead);
+        m_pIni->SetString("Coarse XY motion", "Approach movement mode", "Continuous");
+        Panel(c.pszHead);
+        Press(c.iDirectionButton, true);
+        ASSERT_TRUE(m_pPanel->IsMoving());
+        EXPECT_EQ(BoardParameter(261), c.iAngle);
+        EXPECT_EQ(BoardParameter(258), c.iWave);
+        Press(c.iDirectionButton, false);
+        EXPECT_FALSE(m_pPanel->IsMoving());
+    }
+    // An STM head's scan is never turned, nor is its sample's motion.
+    m_head.m_strType = "STM";
+    Panel("DC Motor");
+    Press(IDC_BEETLE_CHECK_MAS_X, true);
+    EXPECT_EQ(BoardParameter(261), 0);
+    Press(IDC_BEETLE_CHECK_MAS_X, false);
+    m_pPanel.reset();
+    SetActivePiezoSettings(nullptr);
 }
 
 TEST_F(CoarseXYMotionTest, TheMirrorsKeepTheirOwnSettingsAndTellTheBoardWhichMoves)

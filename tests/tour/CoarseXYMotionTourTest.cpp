@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -7,11 +8,13 @@
 
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/Micro.h"
+#include "acquisition/PiezoSettings.h"
 #include "common/LogLines.h"
 #include "console/ConsoleAccessors.h"
 #include "console/MainDAFrame.h"
 #include "console/TopoDlgBar.h"
 #include "controls/CollapsiblePanel.h"
+#include "controls/NumericEdit.h"
 #include "controls/SplashScreenEx.h"
 #include "dsp/DPRam.h"
 #include "dsp/DspAccessors.h"
@@ -52,11 +55,12 @@ protected:
         m_pPad = std::make_unique<CScriptedGamepad>(
             CScriptedGamepad::Description("Logitech Cordless RumblePad 2"));
     }
-    void UseHead(const char* pszApproach, const char* pszType)
+    // The head's scanner may be mounted turned by some degrees.
+    void UseHead(const char* pszApproach, const char* pszType, double lfAngle = 0.0)
     {
         std::ofstream user(ProgramFolder() / "Ini" / "Zolt.ini");
         user << "[Heads]\n\n    Active head: 0\n    Head 0 Approach: " << pszApproach
-             << "\n    Head 0 Type: " << pszType
+             << "\n    Head 0 Type: " << pszType << "\n    Head 0 Angle: " << lfAngle
              << "\n\n[Coarse XY motion]\n\n    Approach movement mode: Continuous\n";
     }
     static CDialogCoarseXYMotion* CoarsePanel()
@@ -118,6 +122,51 @@ TEST_F(CoarseXYMotionTour, TheFibrePanelSetsTheFibresVoltageAndSlidesTheFibreFro
     EXPECT_DOUBLE_EQ(CoarsePanel()->GetFiberVoltage(), 10.0);
 }
 
+TEST_F(CoarseXYMotionTour, TheSampleSlidesAlongTheTurnedScannersAxesFromViewCoarseXYMotion)
+{
+    // A motor head whose scanner stands turned by 30 degrees: the board turns the sample's coarse
+    // X and Y as it turns the scan.
+    UseHead("DC Motor", "AFM", 30.0);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_NE(GetActivePiezoSettings(), nullptr);
+    ASSERT_DOUBLE_EQ(GetActivePiezoSettings()->GetAngle(), 30.0);
+    const CTourControls scanBar(GetTopoDlgBar(), CTopoDlgBar::CAPTION);
+    ASSERT_TRUE(scanBar.Type(IDC_EDIT_TOPO_SIZE, "0"));
+    ASSERT_TRUE(scanBar.Press(IDSEND));
+    ASSERT_TRUE(Menu("View/Coarse XY motion"));
+    CDialogCoarseXYMotion* pPanel = CoarsePanel();
+    ASSERT_NE(pPanel, nullptr);
+    ASSERT_TRUE(WaitFor("the sample's panel shown", [&] { return pPanel->IsWindowVisible() != FALSE; }));
+    EXPECT_EQ(pPanel->GetApproachType(), "Coarse XY motion");
+    const CTourControls panel(pPanel, "the Move panel");
+
+    // Each direction button slides the sample on its axis, in its sense, turned by the angle.
+    struct Case_t
+    {
+        int nButton;
+        int iSign;
+        int iAxis;
+    };
+    const Case_t CASES[] = {{IDC_BEETLE_CHECK_MAS_X, 1, 1},
+                            {IDC_BEETLE_CHECK_MENOS_X, -1, 1},
+                            {IDC_BEETLE_CHECK_MAS_Y, 1, 2},
+                            {IDC_BEETLE_CHECK_MENOS_Y, -1, 2}};
+    for (const Case_t& c : CASES)
+    {
+        SCOPED_TRACE(c.nButton);
+        ASSERT_TRUE(panel.Press(c.nButton));
+        ASSERT_TRUE(WaitFor("the sample sliding", [&] { return pPanel->IsMoving(); }));
+        EXPECT_EQ(GetDPRam()->GetDPRamParameter(251), c.iSign);
+        EXPECT_EQ(GetDPRam()->GetDPRamParameter(253), c.iAxis);
+        EXPECT_EQ(GetDPRam()->GetDPRamParameter(261), 30);
+        ASSERT_TRUE(panel.Press(c.nButton));
+        ASSERT_TRUE(WaitFor("the sample stopped", [&] { return !pPanel->IsMoving(); }));
+    }
+    ASSERT_TRUE(Menu("View/Coarse XY motion"));
+    EXPECT_EQ(CoarsePanel(), nullptr);
+}
+
 TEST_F(CoarseXYMotionTour, TheGeneralToolbarsButtonIsNamedAfterTheMirrorsAndOpensAndClosesItsPanel)
 {
     UseHead("Omicron NC-AFM", "AFM");
@@ -144,6 +193,15 @@ TEST_F(CoarseXYMotionTour, TheGeneralToolbarsButtonIsNamedAfterTheMirrorsAndOpen
     pPanel->GetWindowText(strTitle);
     EXPECT_EQ(strTitle, "Mirror motion");
     EXPECT_TRUE(pPanel->GetDlgItem(IDC_COMBO_COARSE_XY_MIRROR)->IsWindowVisible());
+
+    // The head's box makes the mirror's wave itself, as it does the approach's.
+    const CTourControls panel(pPanel, "the Mirror motion panel");
+    ASSERT_TRUE(panel.Press(IDC_BEETLE_CHECK_MAS_X));
+    ASSERT_TRUE(WaitFor("the mirror moving", [&] { return pPanel->IsMoving(); }));
+    EXPECT_EQ(GetDPRam()->GetDPRamParameter(258), 5);
+    EXPECT_EQ(GetDPRam()->GetDPRamParameter(253), 1);
+    ASSERT_TRUE(panel.Press(IDC_BEETLE_CHECK_MAS_X));
+    ASSERT_TRUE(WaitFor("the mirror stopped", [&] { return !pPanel->IsMoving(); }));
 
     // The button again closes it.
     ASSERT_TRUE(ToolBarButton(ID_XY_COARSE_MOTION));
@@ -172,12 +230,25 @@ TEST_F(CoarseXYMotionTour, TheGamepadsHatOpensTheCoarsePanelAndItsHelpTellsWhatT
     EXPECT_EQ(pPanel->IsDlgButtonChecked(IDC_BEETLE_CHECK_MAS_Y), BST_UNCHECKED);
     m_pPad->Axis(ABS_HAT0X, 0);
     ASSERT_TRUE(WaitFor("the slide stopped", [&] { return !pPanel->IsMoving(); }));
-    // The left stick to the left slides towards -X while it is held.
-    m_pPad->Axis(ABS_X, 0);
+    // The left stick to the left slides towards -X while it is held; the head's box takes its speed
+    // from the amplitude, scaled by how far the stick leans, and gets it back in the centre.
+    const auto* pAmplitude = dynamic_cast<const CNumericEdit*>(pPanel->GetDlgItem(IDC_EDIT_AMPLITUDE));
+    ASSERT_NE(pAmplitude, nullptr);
+    const CTourControls panel(pPanel, "the Coarse XY motion panel");
+    ASSERT_TRUE(panel.Type(IDC_EDIT_AMPLITUDE, "40\n"));
+    const double lfAmplitude = pAmplitude->GetValue();
+    ASSERT_GT(lfAmplitude, 0.0);
+    m_pPad->Axis(ABS_X, 32);
     ASSERT_TRUE(WaitFor("the stick's -X slide", [&] { return pPanel->GetCurrentDirection() == -1; }));
     EXPECT_EQ(pPanel->IsDlgButtonChecked(IDC_BEETLE_CHECK_MENOS_X), BST_CHECKED);
+    EXPECT_DOUBLE_EQ(pPanel->GetStickReference(1), lfAmplitude);
+    const double lfLean = std::abs(GetJoystick()->GetStickPosition(1).x) / 10000.0;
+    EXPECT_GT(lfLean, 0.1);
+    EXPECT_LT(lfLean, 0.95);
+    EXPECT_NEAR(pAmplitude->GetValue(), lfAmplitude * lfLean, 0.05 * lfAmplitude);
     m_pPad->Axis(ABS_X, 128);
     ASSERT_TRUE(WaitFor("the stick's slide stopped", [&] { return !pPanel->IsMoving(); }));
+    EXPECT_DOUBLE_EQ(pAmplitude->GetValue(), lfAmplitude);
     ASSERT_TRUE(Menu("View/Coarse XY motion"));
     EXPECT_EQ(CoarsePanel(), nullptr);
 
