@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdint>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -132,28 +130,13 @@ TEST_F(DamagedInstrumentFilesTest, GarbageAfterASignatureIsAnsweredWithinItsByte
         }
 }
 
-// Bytes flipped anywhere in the file, as a bad sector or a transfer flips them: single-byte fields
-// and odd offsets that the field damages step over, and fields deep inside long headers. The
-// flips are drawn from a fixed sequence, so a failure names a damage that reproduces.
 TEST_F(DamagedInstrumentFilesTest, BytesFlippedAnywhereAreAnsweredWithinTheirBytes)
 {
-    constexpr int DAMAGES_PER_SEED = 400;
-    constexpr int MOST_FLIPS = 4;
-    constexpr unsigned char HOSTILE_BYTES[] = {0xFF, 0x7F, 0x80, 0x00, 0x01};
-    std::uint32_t state = 12345;
-    const auto Next = [&state] { return (state = state * 1664525U + 1013904223U) >> 8; };
+    constexpr std::size_t DAMAGES_PER_SEED = 400;
     for (const FuzzSeed_t& seed : Seeds())
-        for (int n = 0; n < DAMAGES_PER_SEED; ++n)
-        {
-            std::string bytes = seed.bytes;
-            const std::uint32_t flips = 1 + Next() % MOST_FLIPS;
-            for (std::uint32_t k = 0; k < flips; ++k)
-            {
-                const std::size_t at = Next() % bytes.size();
-                const std::uint32_t value = Next();
-                bytes[at] = static_cast<char>(
-                    value & 1 ? HOSTILE_BYTES[(value >> 1) % std::size(HOSTILE_BYTES)] : (value >> 1) & 0xFF);
-            }
-            ExpectSafe(seed, bytes, "flips " + std::to_string(n));
-        }
+    {
+        const std::vector<std::string> damaged = damaged_inputs::ByteFlips(seed.bytes, DAMAGES_PER_SEED);
+        for (std::size_t i = 0; i < damaged.size(); ++i)
+            ExpectSafe(seed, damaged[i], "flips " + std::to_string(i));
+    }
 }
