@@ -141,6 +141,15 @@ int CGraphReader::ReadDrimselFile(CZoltStream* pStream, CGraphArray* pGraphs,
                            name.GetString(), p + 1, i + 1);
                 return handed > 0 ? GRAPH_READ_OK : GRAPH_READ_UNREADABLE;
             }
+            // Short rows repeat their last sample up to the columns, so the columns alone could ask
+            // for gigabytes from a few bytes: an image holds at most two pixels a byte of its file.
+            if (static_cast<LONGLONG>(rows) * columns > 2 * llLength)
+            {
+                LogMessage("[CGraphReader::ReadDrimselFile] %s: image %d:%d of %d x %d pixels is larger "
+                           "than its file of %lld bytes can hold",
+                           name.GetString(), p + 1, i + 1, rows, columns, static_cast<long long>(llLength));
+                return handed > 0 ? GRAPH_READ_OK : GRAPH_READ_UNREADABLE;
+            }
             try
             {
                 auto pImage = std::make_unique<CImageSTM>();

@@ -129,3 +129,14 @@ TEST_F(DamagedInstrumentFilesTest, GarbageAfterASignatureIsAnsweredWithinItsByte
             ExpectSafe(seed, bytes, "garbage after " + std::to_string(kept));
         }
 }
+
+TEST_F(DamagedInstrumentFilesTest, BytesFlippedAnywhereAreAnsweredWithinTheirBytes)
+{
+    constexpr std::size_t DAMAGES_PER_SEED = 400;
+    for (const FuzzSeed_t& seed : Seeds())
+    {
+        const std::vector<std::string> damaged = damaged_inputs::ByteFlips(seed.bytes, DAMAGES_PER_SEED);
+        for (std::size_t i = 0; i < damaged.size(); ++i)
+            ExpectSafe(seed, damaged[i], "flips " + std::to_string(i));
+    }
+}

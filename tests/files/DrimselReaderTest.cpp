@@ -165,6 +165,9 @@ TEST_F(DrimselReaderTest, DamagedFilesAreRefused)
         {"a data offset beyond the end", farOffset},
         {"a row cut short", cut},
         {"a row claiming 32767 samples", Drimsel({0}, {DrimselImage_t{{1, 1}, {2, 2}, {{1, 2}}, {32767}}})},
+        // Rows of one sample each, repeated across 65535 columns: far more pixels than bytes.
+        {"65535 columns of one sample a row",
+         Drimsel({0}, {DrimselImage_t{{4, 4}, {65535, 1}, {{0x8000}, {0x8001}, {0x8002}, {0x8003}}}})},
         {"a header cut short", std::string(80, '\0') + "Zolt target" + std::string(900, '\0')},
     };
     for (const auto& c : cases)

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,35 @@ inline std::vector<std::string> FieldDamages(const std::string& bytes)
 {
     return IsText(bytes) ? TextDamages(bytes) : BinaryDamages(bytes);
 }
+// n copies of the bytes with one to four bytes anywhere in them flipped, as a bad sector or a
+// transfer flips them: single-byte fields and odd offsets that the field damages step over, and
+// fields deep inside long headers. The flips are drawn from a fixed sequence, so the k-th copy is
+// the same damage on every run.
+inline std::vector<std::string> ByteFlips(const std::string& bytes, std::size_t n)
+{
+    constexpr std::uint32_t MOST_FLIPS = 4;
+    constexpr unsigned char HOSTILE_BYTES[] = {0xFF, 0x7F, 0x80, 0x00, 0x01};
+    std::vector<std::string> damaged;
+    if (bytes.empty())
+        return damaged;
+    std::uint32_t state = 0x9E3779B9U ^ static_cast<std::uint32_t>(bytes.size());
+    const auto Next = [&state] { return (state = state * 1664525U + 1013904223U) >> 8; };
+    for (std::size_t k = 0; k < n; ++k)
+    {
+        std::string copy = bytes;
+        const std::uint32_t flips = 1 + Next() % MOST_FLIPS;
+        for (std::uint32_t f = 0; f < flips; ++f)
+        {
+            const std::size_t at = Next() % copy.size();
+            const std::uint32_t value = Next();
+            copy[at] = static_cast<char>(value & 1 ? HOSTILE_BYTES[(value >> 1) % std::size(HOSTILE_BYTES)]
+                                                   : (value >> 1) & 0xFF);
+        }
+        damaged.push_back(std::move(copy));
+    }
+    return damaged;
+}
+
 // At most n of the items, spread evenly over them, for a sweep that must stay short.
 template <class T> std::vector<T> Spread(const std::vector<T>& items, std::size_t n)
 {

@@ -76,6 +76,12 @@ int main(int argc, char** argv)
             Replay("seed " + seed.strName + " damage " + std::to_string(k), damaged[k]);
             ++nReplayed;
         }
+        const std::vector<std::string> flipped = damaged_inputs::ByteFlips(seed.bytes, DAMAGES);
+        for (std::size_t k = 0; k < flipped.size(); ++k)
+        {
+            Replay("seed " + seed.strName + " flips " + std::to_string(k), flipped[k]);
+            ++nReplayed;
+        }
     }
     for (int i = iFirstFolder; i < argc; ++i)
     {

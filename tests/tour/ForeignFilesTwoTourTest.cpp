@@ -145,6 +145,26 @@ std::vector<DamagedFile_t> DamagedFiles()
     return {{"huge.cube", cube}, {"long.jeol", jeol}, {"wide.bmp", bitmap}};
 }
 
+// An Asylum force file of two columns of four points, the first its distances, of Igor's value
+// type 2 (floats) or 1 (complex values).
+std::string AsylumForceFile(unsigned uType)
+{
+    using foreign_bytes::Le16;
+    using foreign_bytes::Le32;
+    constexpr int POINTS = 4;
+    constexpr int COLUMNS = 2;
+    // The record size puts the first value at 384.
+    std::string bytes(384, '\0');
+    bytes.replace(0, 2, Le16(5));
+    bytes.replace(4, 4, Le32(384 - 64 + COLUMNS * POINTS * 4));
+    bytes.replace(80, 2, Le16(uType));
+    bytes.replace(132, 4, Le32(POINTS));
+    bytes.replace(136, 4, Le32(COLUMNS));
+    for (float fValue : {0.0F, 1.0F, 2.0F, 3.0F, 5.0F, 4.0F, 2.0F, 0.5F})
+        bytes += foreign_bytes::LeFloat(fValue);
+    return bytes + " Force";
+}
+
 class ForeignFilesTwoTour : public TourTest
 {
 };
@@ -242,6 +262,35 @@ TEST_F(ForeignFilesTwoTour, DamagedFilesOpenedFromTheBrowserAreRefusedWithAMessa
     OnBox(MULTIPLE_DATA, IDNO);
     ASSERT_TRUE(OpenListedFile("terrace.sm4"));
     EXPECT_TRUE(ShownWindows<CSTMView>("Topography", 1));
+}
+
+// What the program does not read is said as such: a force file of complex values, and a plain cube
+// file while the browser lists every file rather than cube files; the same folder's whole force
+// file opens after them.
+TEST_F(ForeignFilesTwoTour, AComplexForceWaveAndAPlainCubeListedAmongAllFilesAreAnUnknownFormat)
+{
+    ASSERT_TRUE(tour_files::WriteBytes(DataFolder() / "complex.ibw", AsylumForceFile(1)));
+    ASSERT_TRUE(tour_files::WriteBytes(DataFolder() / "benzene.cube", CubeFile()));
+    ASSERT_TRUE(tour_files::WriteBytes(DataFolder() / "retract.ibw", AsylumForceFile(2)));
+    ASSERT_TRUE(Start());
+    for (const char* pszName : {"complex.ibw", "benzene.cube"})
+    {
+        ASSERT_TRUE(BrowseFolder(DataFolder()));
+        OnBox("The file has an unknown format", IDOK);
+        ASSERT_TRUE(OpenListedFile(pszName)) << pszName;
+        EXPECT_EQ(WindowTitled(fs::path(pszName).stem().string().c_str()), nullptr)
+            << pszName << "; there are " << WindowTitles();
+    }
+    EXPECT_EQ(ShownViewOf<CIsoSurfaceView>(), nullptr);
+    ASSERT_TRUE(BrowseFolder(DataFolder()));
+    ASSERT_TRUE(OpenListedFile("retract.ibw"));
+    ASSERT_TRUE(ShownWindows<CCurveView>("retract", 1)) << WindowTitles();
+    auto* pView = dynamic_cast<CCurveView*>(ViewOf(WindowTitled("retract")));
+    ASSERT_NE(pView, nullptr);
+    const CCurve* pCurve = pView->GetCurve();
+    ASSERT_EQ(pCurve->GetNumberOfPoints(0), 4);
+    EXPECT_DOUBLE_EQ(pCurve->GetX(0, 3), 3.0);
+    EXPECT_DOUBLE_EQ(pCurve->GetY(0, 0), 5.0);
 }
 
 TEST_F(ForeignFilesTwoTour, AMovImgMovieOpensFromTheBrowserInAMovieWindowWithEachOfItsFrames)
