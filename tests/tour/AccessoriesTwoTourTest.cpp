@@ -6,6 +6,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "acquisition/GlobalAccessors.h"
@@ -21,6 +22,7 @@
 #include "console/DialogZoltSolutionsTM.h"
 #include "console/MainDAFrame.h"
 #include "controls/NumericColorEdit.h"
+#include "data/EnvironmentReadings.h"
 #include "devices/CAL9500.h"
 #include "devices/EnvironmentData.h"
 #include "devices/Minichiller.h"
@@ -57,6 +59,43 @@ protected:
     {
         OnBox("Are you sure you want to finish acquisition?", IDYES);
         ASSERT_TRUE(Menu("Acquisition/Finish"));
+    }
+    // An acquisition started with the head chosen and its environment bar shown from its View
+    // item: the bar shows the simulated unit's steady room, read by the named source.
+    void ShowTheSimulatedRoom(const char* pszSource)
+    {
+        ASSERT_TRUE(StartSimulatedAcquisition());
+        CEnvironmentData* pSensors = GetEnvironmentData();
+        ASSERT_NE(pSensors, nullptr);
+        EXPECT_EQ(pSensors->GetThreadName(), pszSource);
+        ASSERT_TRUE(Menu("View/Environment"));
+        auto* pBar = dynamic_cast<CDialogEnvironment*>(Bar(ID_ENVIRONMENT));
+        ASSERT_NE(pBar, nullptr);
+        EXPECT_TRUE(pBar->IsWindowVisible());
+        // The first reading is taken as the acquisition starts.
+        EXPECT_TRUE(WaitFor("the simulated room shown",
+                            [&]
+                            {
+                                return Near(pBar->GetTemperatureEdit()->GetValue(), 22.5) &&
+                                       Near(pBar->GetHumidityEdit()->GetValue(), 41.0);
+                            }));
+        // An image acquired now records the same room in its header.
+        std::vector<std::pair<std::string, std::string>> arrRecorded;
+        const CArray<EnvironmentReading_t> readings = CollectEnvironmentReadings();
+        for (int i = 0; i < readings.GetSize(); ++i)
+            if (readings[i].strSection == "Environment")
+            {
+                const CMeasure& measure = readings[i].measure;
+                arrRecorded.emplace_back(readings[i].strKey.GetString(), measure.GetUnit().GetString());
+                EXPECT_TRUE(Near(measure.GetValue(""), readings[i].strKey == "Temperature" ? 22.5 : 41.0))
+                    << readings[i].strKey;
+            }
+        EXPECT_EQ(arrRecorded, (std::vector<std::pair<std::string, std::string>>{
+                                   {"Temperature", "*C"}, {"Relative humidity", "%"}}));
+        ASSERT_TRUE(Menu("View/Environment"));
+        EXPECT_FALSE(pBar->IsWindowVisible());
+        Finish();
+        EXPECT_EQ(GetEnvironmentData(), nullptr);
     }
 };
 } // namespace
@@ -117,21 +156,22 @@ TEST_F(AccessoriesTwoTour, AMultiplePiezomotorHeadsSensorsFeedTheEnvironmentBar)
     ASSERT_TRUE(Menu("Acquisition/Select Head..."));
     ASSERT_NE(GetHeadSettings(), nullptr);
     ASSERT_EQ(GetHeadSettings()->GetApproach(), "Multiple Piezomotor");
-    ASSERT_TRUE(StartSimulatedAcquisition());
-    CEnvironmentData* pSensors = GetEnvironmentData();
-    ASSERT_NE(pSensors, nullptr);
-    EXPECT_EQ(pSensors->GetThreadName(), "Temperature Controller (Environment Data Piezomotor)");
-    ASSERT_TRUE(Menu("View/Environment"));
-    auto* pBar = dynamic_cast<CDialogEnvironment*>(Bar(ID_ENVIRONMENT));
-    ASSERT_NE(pBar, nullptr);
-    EXPECT_TRUE(pBar->IsWindowVisible());
-    // The simulated unit answers no question: both read 0.
-    EXPECT_DOUBLE_EQ(pBar->GetTemperatureEdit()->GetValue(), 0.0);
-    EXPECT_DOUBLE_EQ(pBar->GetHumidityEdit()->GetValue(), 0.0);
-    ASSERT_TRUE(Menu("View/Environment"));
-    EXPECT_FALSE(pBar->IsWindowVisible());
-    Finish();
-    EXPECT_EQ(GetEnvironmentData(), nullptr);
+    // The piezo-motor box answers both values at once.
+    ShowTheSimulatedRoom("Temperature Controller (Environment Data Piezomotor)");
+}
+
+TEST_F(AccessoriesTwoTour, AMultipleMotorHeadsSensorsFeedTheEnvironmentBar)
+{
+    // The head dialog offers no step-motor head: it is one of the user's settings.
+    {
+        std::ofstream user(ProgramFolder() / "Ini" / "Zolt.ini");
+        user << "[Heads]\n\n    Active head: 0\n    Head 0 Approach: Multiple Motor\n\n";
+    }
+    ASSERT_TRUE(Start());
+    // The maker's unit answers one question for each value.
+    ShowTheSimulatedRoom("Temperature Controller (Environment Data Qvrn)");
+    ASSERT_NE(GetHeadSettings(), nullptr);
+    EXPECT_EQ(GetHeadSettings()->GetApproach(), "Multiple Motor");
 }
 
 TEST_F(AccessoriesTwoTour,
