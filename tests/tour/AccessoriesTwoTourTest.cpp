@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <span>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
+#include "acquisition/SavingOptions.h"
 #include "acquisition/ThreadDSP.h"
 #include "app/ZoltApp.h"
 #include "common/CompanionPeer.h"
@@ -92,8 +94,12 @@ protected:
             }
         EXPECT_EQ(arrRecorded, (std::vector<std::pair<std::string, std::string>>{
                                    {"Temperature", "*C"}, {"Relative humidity", "%"}}));
+    }
+    // The environment bar hidden from its View item and the acquisition finished.
+    void HideTheRoomAndFinish()
+    {
         ASSERT_TRUE(Menu("View/Environment"));
-        EXPECT_FALSE(pBar->IsWindowVisible());
+        EXPECT_FALSE(Bar(ID_ENVIRONMENT)->IsWindowVisible());
         Finish();
         EXPECT_EQ(GetEnvironmentData(), nullptr);
     }
@@ -157,7 +163,31 @@ TEST_F(AccessoriesTwoTour, AMultiplePiezomotorHeadsSensorsFeedTheEnvironmentBar)
     ASSERT_NE(GetHeadSettings(), nullptr);
     ASSERT_EQ(GetHeadSettings()->GetApproach(), "Multiple Piezomotor");
     // The piezo-motor box answers both values at once.
-    ShowTheSimulatedRoom("Temperature Controller (Environment Data Piezomotor)");
+    ASSERT_NO_FATAL_FAILURE(ShowTheSimulatedRoom("Temperature Controller (Environment Data Piezomotor)"));
+
+    // The long-time record takes a sample at its start and one every 30 s; two are saved as the
+    // two curves named after the next image.
+    auto* pBar = dynamic_cast<CDialogEnvironment*>(Bar(ID_ENVIRONMENT));
+    CTourControls bar(pBar, "the environment bar");
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_ENVIRONMENT_START));
+    EXPECT_EQ(bar.GetText(IDC_BUTTON_ENVIRONMENT_START), "Pause");
+    ASSERT_TRUE(WaitFor("the second sample", [&] { return pBar->GetTimes().size() >= 2; }));
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_ENVIRONMENT_START));
+    EXPECT_EQ(bar.GetText(IDC_BUTTON_ENVIRONMENT_START), "Start");
+    EXPECT_EQ(pBar->GetTemperatures(), (std::vector<double>{22.5, 22.5}));
+    EXPECT_EQ(pBar->GetHumidities(), (std::vector<double>{41.0, 41.0}));
+    ASSERT_NE(GetSavingOptions(), nullptr);
+    const std::string strBase = GetSavingOptions()->GetCurrentFilePath().GetString();
+    OnBox("Saved successfully", IDOK);
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_ENVIRONMENT_SAVE));
+    for (const auto& [pszEnding, pszFirstPoint] :
+         {std::pair{".Temperature.curve", "\r\n0 22.5 \r\n"}, std::pair{".Humidity.curve", "\r\n0 41 \r\n"}})
+    {
+        std::ifstream file(strBase + pszEnding, std::ios::binary);
+        const std::string strText((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        EXPECT_NE(strText.find(pszFirstPoint), std::string::npos) << pszEnding << ":\n" << strText;
+    }
+    HideTheRoomAndFinish();
 }
 
 TEST_F(AccessoriesTwoTour, AMultipleMotorHeadsSensorsFeedTheEnvironmentBar)
@@ -169,7 +199,8 @@ TEST_F(AccessoriesTwoTour, AMultipleMotorHeadsSensorsFeedTheEnvironmentBar)
     }
     ASSERT_TRUE(Start());
     // The maker's unit answers one question for each value.
-    ShowTheSimulatedRoom("Temperature Controller (Environment Data Qvrn)");
+    ASSERT_NO_FATAL_FAILURE(ShowTheSimulatedRoom("Temperature Controller (Environment Data Qvrn)"));
+    HideTheRoomAndFinish();
     ASSERT_NE(GetHeadSettings(), nullptr);
     EXPECT_EQ(GetHeadSettings()->GetApproach(), "Multiple Motor");
 }
