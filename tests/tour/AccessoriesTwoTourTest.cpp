@@ -95,6 +95,19 @@ protected:
         EXPECT_EQ(arrRecorded, (std::vector<std::pair<std::string, std::string>>{
                                    {"Temperature", "*C"}, {"Relative humidity", "%"}}));
     }
+    // An acquisition started on the simulated board and unit until the serial accessories are found.
+    void StartFindingAccessories(const std::function<bool()>& fnFound)
+    {
+        ASSERT_TRUE(StartSimulatedAcquisition());
+        // Each start looks for the accessories, which answer within a short pause: on a loaded
+        // machine a reply may miss it, and a user would start again.
+        for (int iStart = 1; iStart < 3 && !fnFound(); ++iStart)
+        {
+            Finish();
+            OnBox("Control Unit not present. Acquisition will work on SIMULATION mode", IDOK);
+            ASSERT_TRUE(Menu("Acquisition/Start"));
+        }
+    }
     // The environment bar hidden from its View item and the acquisition finished.
     void HideTheRoomAndFinish()
     {
@@ -222,15 +235,7 @@ TEST_F(AccessoriesTwoTour,
              << "\n\n[Environment]\n\n    Update period: 1\n\n";
     }
     ASSERT_TRUE(Start());
-    ASSERT_TRUE(StartSimulatedAcquisition());
-    // Each start looks for the accessories, which answer within a short pause: on a loaded machine
-    // a reply may miss it, and a user would start again.
-    for (int iStart = 1; iStart < 3 && !(GetCAL9500() && GetMinichiller()); ++iStart)
-    {
-        Finish();
-        OnBox("Control Unit not present. Acquisition will work on SIMULATION mode", IDOK);
-        ASSERT_TRUE(Menu("Acquisition/Start"));
-    }
+    ASSERT_NO_FATAL_FAILURE(StartFindingAccessories([] { return GetCAL9500() && GetMinichiller(); }));
     ASSERT_NE(GetCAL9500(), nullptr) << "no CAL 9500 found on COM2";
     ASSERT_NE(GetMinichiller(), nullptr) << "no chiller found on COM1";
 
@@ -264,6 +269,46 @@ TEST_F(AccessoriesTwoTour,
     EXPECT_EQ(GetMinichiller()->GetSampleSource(), GetCAL9500());
     Finish();
     EXPECT_EQ(GetCAL9500(), nullptr);
+    EXPECT_EQ(GetMinichiller(), nullptr);
+}
+
+TEST_F(AccessoriesTwoTour, TheChillerRegulatesOnTheHeadChassisOfAMultiplePiezomotorHead)
+{
+    CMinichillerSimulator chiller;
+    ASSERT_FALSE(chiller.GetSlavePath().empty());
+    chiller.SetBath(1500);
+    {
+        std::ofstream user(ProgramFolder() / "Ini" / "Zolt.ini");
+        // The sources are read every second; the head is to be held at 20 degrees.
+        user << "[Serial Ports]\n\n    COM1: " << chiller.GetSlavePath()
+             << "\n\n[Environment]\n\n    Update period: 1\n\n[Heads]\n\n    Active head: 0\n"
+                "    Head 0 Approach: Multiple Piezomotor\n\n[Minichiller]\n\n"
+                "    Desired sample temperature: 20\n    Set point: 25\n\n";
+    }
+    ASSERT_TRUE(Start());
+    ASSERT_NO_FATAL_FAILURE(StartFindingAccessories([] { return GetMinichiller() != nullptr; }));
+    ASSERT_NE(GetMinichiller(), nullptr) << "no chiller found on COM1";
+    auto* pChillerBar = dynamic_cast<CDialogMinichiller*>(Bar(ID_MINICHILLER));
+    ASSERT_NE(pChillerBar, nullptr);
+    if (!pChillerBar->IsWindowVisible())
+        ASSERT_TRUE(Menu("View/Minichiller"));
+    CTourControls bar(pChillerBar, "the chiller's bar");
+    EXPECT_EQ(bar.GetItems(IDC_COMBO_MINICHILLER_SOURCE),
+              (std::vector<CString>{"Minichiller", "Head Chassis"}));
+    ASSERT_TRUE(bar.Choose(IDC_COMBO_MINICHILLER_SOURCE, "Head Chassis"));
+    EXPECT_EQ(GetMinichiller()->GetSampleSource(), GetEnvironmentData());
+    EXPECT_TRUE(WaitFor("the head chassis's temperature shown",
+                        [&] { return Near(pChillerBar->GetMeasuredTemperatureEdit()->GetValue(), 22.5); }));
+    // The chiller regulates from its start. Its bath is colder than wanted, the head warmer: on
+    // the head the loop lowers the chiller's set point, where on the bath it would raise it.
+    EXPECT_TRUE(GetMinichiller()->IsFeedbackOn());
+    const int iBefore = chiller.GetSetPoint();
+    EXPECT_TRUE(WaitFor("a lower set point sent", [&] { return chiller.GetSetPoint() < iBefore; }))
+        << iBefore << " hundredths of a degree stayed";
+    // The button stops the loop and gives the set point back to the user.
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_MINICHILLER_FEEDBACK));
+    EXPECT_FALSE(GetMinichiller()->IsFeedbackOn());
+    Finish();
     EXPECT_EQ(GetMinichiller(), nullptr);
 }
 
