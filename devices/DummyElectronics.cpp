@@ -17,6 +17,21 @@ constexpr int BOX_FAST_MODE = 256;
 // How many Z motors each motor code of the box moves: 1 to 3 one, 4 to 6 two, 7 all three.
 constexpr int Z_MOTORS_OF_CODE[] = {0, 1, 1, 1, 2, 2, 2, 3};
 
+struct SimulatedAnswer_t
+{
+    const char* pszQuestion;
+    const char* pszAnswer;
+};
+// The answers as the unit and its piezo-motor box word them (the box writes decimal commas);
+// the sensors' spell SIMULATED_TEMPERATURE and SIMULATED_HUMIDITY.
+constexpr SimulatedAnswer_t SIMULATED_ANSWERS[] = {
+    // A counted move is done as soon as it is made.
+    {"MOT AN?", "0"},
+    {"MOT TH?", "T 22,5 H 41,0"},
+    {"Ambiente:Temperatura?", "22.5"},
+    {"Ambiente:Humedad?", "41.0"},
+};
+
 CDummyDsp* SimulatedBoard()
 {
     CDsp* pDsp = GetDsp();
@@ -78,9 +93,16 @@ void CDummyElectronics::SendMotorCommand(const CString& strCommand, int iWaitMs)
 
 bool CDummyElectronics::QueryMotor(const CString& strCommand, CString& strReply)
 {
-    if (strCommand != "AN?")
-        return CTessarel::QueryMotor(strCommand, strReply);
-    // A counted move is done as soon as it is made.
-    strReply = "0";
-    return true;
+    return AskCommand("MOT " + strCommand, strReply);
+}
+
+bool CDummyElectronics::AskCommand(const CString& strCommand, CString& strReply)
+{
+    for (const SimulatedAnswer_t& answer : SIMULATED_ANSWERS)
+        if (strCommand == answer.pszQuestion)
+        {
+            strReply = answer.pszAnswer;
+            return true;
+        }
+    return CTessarel::AskCommand(strCommand, strReply);
 }

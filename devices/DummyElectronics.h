@@ -26,9 +26,17 @@ public:
     // of Z motors ("MM" at speed mode 256) counted by "AN" moves the tip by its steps at once and
     // is done when asked ("AN?" answers 0); one not counted runs until "MP 0" or the next move.
     // The slow moves' selection (mode 2048) leaves the moving to the board; the laser's and the
-    // photodiode's motors leave the tip. No other question is answered.
+    // photodiode's motors leave the tip.
     void SendMotorCommand(const CString& strCommand, int iWaitMs) override;
+    // The box's questions go through the unit's, as on the real link.
     bool QueryMotor(const CString& strCommand, CString& strReply) override;
+    // The questions a simulated head can answer: the box's step count and the head's environment
+    // sensors, a steady room of SIMULATED_TEMPERATURE and SIMULATED_HUMIDITY through either the
+    // unit's own questions or the box's; no other question is answered.
+    bool AskCommand(const CString& strCommand, CString& strReply) override;
+    // Degrees Celsius and percent relative humidity.
+    static constexpr double SIMULATED_TEMPERATURE = 22.5;
+    static constexpr double SIMULATED_HUMIDITY = 41.0;
     // One counted fast step moves the tip as far as this much motion at the full rate.
     static constexpr int BOX_STEP_MS = 100;
 

@@ -13,6 +13,9 @@ public:
     explicit CEnvironmentData(const CString& strName);
     ~CEnvironmentData() override;
 
+    // The sensors answer through the control unit that owns them: there is no link of their own
+    // to lose, so they are read on every pass that is due; a unit that answers nothing reads 0.
+    bool IsConnected() const override { return true; }
     // The reply's leading number in the C conventions; 0 for an empty or non-numeric text.
     static double ParseReading(CString strText);
 

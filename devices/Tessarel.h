@@ -110,7 +110,7 @@ public:
     bool SendCommand(const CString& strCommand);
     bool SendCommand(const CString& strCommand, const CString& strQuery, const CString& strExpected);
     // A question and its answer, retried; without a link false and the reply untouched.
-    bool AskCommand(const CString& strCommand, CString& strReply);
+    virtual bool AskCommand(const CString& strCommand, CString& strReply);
 
 protected:
     // The start-up once the link is made (or skipped).

@@ -11,6 +11,7 @@
 #include "devices/EnvironmentDataPiezomotor.h"
 #include "devices/EnvironmentDataQvrn.h"
 #include "devices/Minichiller.h"
+#include "devices/PumpUntil.h"
 #include "devices/TessarelBench.h"
 
 namespace
@@ -82,8 +83,9 @@ TEST_F(EnvironmentDataTest, BothVariantsAskTheControlUnitOnItsLine)
     EXPECT_DOUBLE_EQ(qvrn.GetHumidity(), 0.0);
 }
 
-TEST_F(EnvironmentDataTest,
-       TheUnitMakesTheSensorsOfItsHeadsMotorHardwareWhichTheChillerOffersAsTheHeadChassis)
+TEST_F(
+    EnvironmentDataTest,
+    TheSimulatedUnitMakesTheSensorsOfItsHeadsMotorHardwareReadingASteadyRoomWhichTheChillerOffersAsTheHeadChassis)
 {
     // The chiller found on no port still keeps the source it regulates on.
     CMinichiller chiller;
@@ -107,6 +109,19 @@ TEST_F(EnvironmentDataTest,
         pUnit->Initialize(nullptr);
         CEnvironmentData* pSensors = GetEnvironmentData();
         EXPECT_EQ(pSensors, pUnit->GetEnvironmentData()) << test.pszApproach;
+        // Polling reads either variant at once, its questions answered with the simulated room.
+        if (pSensors)
+        {
+            ASSERT_TRUE(pSensors->StartPolling()) << test.pszApproach;
+            EXPECT_TRUE(PumpUntil(
+                [&]
+                {
+                    return pSensors->GetStoredTemperature() == CDummyElectronics::SIMULATED_TEMPERATURE &&
+                           pSensors->GetStoredHumidity() == CDummyElectronics::SIMULATED_HUMIDITY;
+                }))
+                << test.pszApproach;
+            pSensors->StopPolling();
+        }
         const CString strName = pSensors ? pSensors->GetThreadName() : CString();
         EXPECT_EQ(strName,
                   test.pszSource ? CString("Temperature Controller (") + test.pszSource + ")" : CString())

@@ -3,13 +3,16 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
+#include "acquisition/SavingOptions.h"
 #include "acquisition/ThreadDSP.h"
 #include "app/ZoltApp.h"
 #include "common/CompanionPeer.h"
@@ -21,6 +24,7 @@
 #include "console/DialogZoltSolutionsTM.h"
 #include "console/MainDAFrame.h"
 #include "controls/NumericColorEdit.h"
+#include "data/EnvironmentReadings.h"
 #include "devices/CAL9500.h"
 #include "devices/EnvironmentData.h"
 #include "devices/Minichiller.h"
@@ -57,6 +61,60 @@ protected:
     {
         OnBox("Are you sure you want to finish acquisition?", IDYES);
         ASSERT_TRUE(Menu("Acquisition/Finish"));
+    }
+    // An acquisition started with the head chosen and its environment bar shown from its View
+    // item: the bar shows the simulated unit's steady room, read by the named source.
+    void ShowTheSimulatedRoom(const char* pszSource)
+    {
+        ASSERT_TRUE(StartSimulatedAcquisition());
+        CEnvironmentData* pSensors = GetEnvironmentData();
+        ASSERT_NE(pSensors, nullptr);
+        EXPECT_EQ(pSensors->GetThreadName(), pszSource);
+        ASSERT_TRUE(Menu("View/Environment"));
+        auto* pBar = dynamic_cast<CDialogEnvironment*>(Bar(ID_ENVIRONMENT));
+        ASSERT_NE(pBar, nullptr);
+        EXPECT_TRUE(pBar->IsWindowVisible());
+        // The first reading is taken as the acquisition starts.
+        EXPECT_TRUE(WaitFor("the simulated room shown",
+                            [&]
+                            {
+                                return Near(pBar->GetTemperatureEdit()->GetValue(), 22.5) &&
+                                       Near(pBar->GetHumidityEdit()->GetValue(), 41.0);
+                            }));
+        // An image acquired now records the same room in its header.
+        std::vector<std::pair<std::string, std::string>> arrRecorded;
+        const CArray<EnvironmentReading_t> readings = CollectEnvironmentReadings();
+        for (int i = 0; i < readings.GetSize(); ++i)
+            if (readings[i].strSection == "Environment")
+            {
+                const CMeasure& measure = readings[i].measure;
+                arrRecorded.emplace_back(readings[i].strKey.GetString(), measure.GetUnit().GetString());
+                EXPECT_TRUE(Near(measure.GetValue(""), readings[i].strKey == "Temperature" ? 22.5 : 41.0))
+                    << readings[i].strKey;
+            }
+        EXPECT_EQ(arrRecorded, (std::vector<std::pair<std::string, std::string>>{
+                                   {"Temperature", "*C"}, {"Relative humidity", "%"}}));
+    }
+    // An acquisition started on the simulated board and unit until the serial accessories are found.
+    void StartFindingAccessories(const std::function<bool()>& fnFound)
+    {
+        ASSERT_TRUE(StartSimulatedAcquisition());
+        // Each start looks for the accessories, which answer within a short pause: on a loaded
+        // machine a reply may miss it, and a user would start again.
+        for (int iStart = 1; iStart < 3 && !fnFound(); ++iStart)
+        {
+            Finish();
+            OnBox("Control Unit not present. Acquisition will work on SIMULATION mode", IDOK);
+            ASSERT_TRUE(Menu("Acquisition/Start"));
+        }
+    }
+    // The environment bar hidden from its View item and the acquisition finished.
+    void HideTheRoomAndFinish()
+    {
+        ASSERT_TRUE(Menu("View/Environment"));
+        EXPECT_FALSE(Bar(ID_ENVIRONMENT)->IsWindowVisible());
+        Finish();
+        EXPECT_EQ(GetEnvironmentData(), nullptr);
     }
 };
 } // namespace
@@ -117,21 +175,47 @@ TEST_F(AccessoriesTwoTour, AMultiplePiezomotorHeadsSensorsFeedTheEnvironmentBar)
     ASSERT_TRUE(Menu("Acquisition/Select Head..."));
     ASSERT_NE(GetHeadSettings(), nullptr);
     ASSERT_EQ(GetHeadSettings()->GetApproach(), "Multiple Piezomotor");
-    ASSERT_TRUE(StartSimulatedAcquisition());
-    CEnvironmentData* pSensors = GetEnvironmentData();
-    ASSERT_NE(pSensors, nullptr);
-    EXPECT_EQ(pSensors->GetThreadName(), "Temperature Controller (Environment Data Piezomotor)");
-    ASSERT_TRUE(Menu("View/Environment"));
+    // The piezo-motor box answers both values at once.
+    ASSERT_NO_FATAL_FAILURE(ShowTheSimulatedRoom("Temperature Controller (Environment Data Piezomotor)"));
+
+    // The long-time record takes a sample at its start and one every 30 s; two are saved as the
+    // two curves named after the next image.
     auto* pBar = dynamic_cast<CDialogEnvironment*>(Bar(ID_ENVIRONMENT));
-    ASSERT_NE(pBar, nullptr);
-    EXPECT_TRUE(pBar->IsWindowVisible());
-    // The simulated unit answers no question: both read 0.
-    EXPECT_DOUBLE_EQ(pBar->GetTemperatureEdit()->GetValue(), 0.0);
-    EXPECT_DOUBLE_EQ(pBar->GetHumidityEdit()->GetValue(), 0.0);
-    ASSERT_TRUE(Menu("View/Environment"));
-    EXPECT_FALSE(pBar->IsWindowVisible());
-    Finish();
-    EXPECT_EQ(GetEnvironmentData(), nullptr);
+    CTourControls bar(pBar, "the environment bar");
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_ENVIRONMENT_START));
+    EXPECT_EQ(bar.GetText(IDC_BUTTON_ENVIRONMENT_START), "Pause");
+    ASSERT_TRUE(WaitFor("the second sample", [&] { return pBar->GetTimes().size() >= 2; }));
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_ENVIRONMENT_START));
+    EXPECT_EQ(bar.GetText(IDC_BUTTON_ENVIRONMENT_START), "Start");
+    EXPECT_EQ(pBar->GetTemperatures(), (std::vector<double>{22.5, 22.5}));
+    EXPECT_EQ(pBar->GetHumidities(), (std::vector<double>{41.0, 41.0}));
+    ASSERT_NE(GetSavingOptions(), nullptr);
+    const std::string strBase = GetSavingOptions()->GetCurrentFilePath().GetString();
+    OnBox("Saved successfully", IDOK);
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_ENVIRONMENT_SAVE));
+    for (const auto& [pszEnding, pszFirstPoint] :
+         {std::pair{".Temperature.curve", "\r\n0 22.5 \r\n"}, std::pair{".Humidity.curve", "\r\n0 41 \r\n"}})
+    {
+        std::ifstream file(strBase + pszEnding, std::ios::binary);
+        const std::string strText((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        EXPECT_NE(strText.find(pszFirstPoint), std::string::npos) << pszEnding << ":\n" << strText;
+    }
+    HideTheRoomAndFinish();
+}
+
+TEST_F(AccessoriesTwoTour, AMultipleMotorHeadsSensorsFeedTheEnvironmentBar)
+{
+    // The head dialog offers no step-motor head: it is one of the user's settings.
+    {
+        std::ofstream user(ProgramFolder() / "Ini" / "Zolt.ini");
+        user << "[Heads]\n\n    Active head: 0\n    Head 0 Approach: Multiple Motor\n\n";
+    }
+    ASSERT_TRUE(Start());
+    // The maker's unit answers one question for each value.
+    ASSERT_NO_FATAL_FAILURE(ShowTheSimulatedRoom("Temperature Controller (Environment Data Qvrn)"));
+    HideTheRoomAndFinish();
+    ASSERT_NE(GetHeadSettings(), nullptr);
+    EXPECT_EQ(GetHeadSettings()->GetApproach(), "Multiple Motor");
 }
 
 TEST_F(AccessoriesTwoTour,
@@ -151,15 +235,7 @@ TEST_F(AccessoriesTwoTour,
              << "\n\n[Environment]\n\n    Update period: 1\n\n";
     }
     ASSERT_TRUE(Start());
-    ASSERT_TRUE(StartSimulatedAcquisition());
-    // Each start looks for the accessories, which answer within a short pause: on a loaded machine
-    // a reply may miss it, and a user would start again.
-    for (int iStart = 1; iStart < 3 && !(GetCAL9500() && GetMinichiller()); ++iStart)
-    {
-        Finish();
-        OnBox("Control Unit not present. Acquisition will work on SIMULATION mode", IDOK);
-        ASSERT_TRUE(Menu("Acquisition/Start"));
-    }
+    ASSERT_NO_FATAL_FAILURE(StartFindingAccessories([] { return GetCAL9500() && GetMinichiller(); }));
     ASSERT_NE(GetCAL9500(), nullptr) << "no CAL 9500 found on COM2";
     ASSERT_NE(GetMinichiller(), nullptr) << "no chiller found on COM1";
 
@@ -193,6 +269,46 @@ TEST_F(AccessoriesTwoTour,
     EXPECT_EQ(GetMinichiller()->GetSampleSource(), GetCAL9500());
     Finish();
     EXPECT_EQ(GetCAL9500(), nullptr);
+    EXPECT_EQ(GetMinichiller(), nullptr);
+}
+
+TEST_F(AccessoriesTwoTour, TheChillerRegulatesOnTheHeadChassisOfAMultiplePiezomotorHead)
+{
+    CMinichillerSimulator chiller;
+    ASSERT_FALSE(chiller.GetSlavePath().empty());
+    chiller.SetBath(1500);
+    {
+        std::ofstream user(ProgramFolder() / "Ini" / "Zolt.ini");
+        // The sources are read every second; the head is to be held at 20 degrees.
+        user << "[Serial Ports]\n\n    COM1: " << chiller.GetSlavePath()
+             << "\n\n[Environment]\n\n    Update period: 1\n\n[Heads]\n\n    Active head: 0\n"
+                "    Head 0 Approach: Multiple Piezomotor\n\n[Minichiller]\n\n"
+                "    Desired sample temperature: 20\n    Set point: 25\n\n";
+    }
+    ASSERT_TRUE(Start());
+    ASSERT_NO_FATAL_FAILURE(StartFindingAccessories([] { return GetMinichiller() != nullptr; }));
+    ASSERT_NE(GetMinichiller(), nullptr) << "no chiller found on COM1";
+    auto* pChillerBar = dynamic_cast<CDialogMinichiller*>(Bar(ID_MINICHILLER));
+    ASSERT_NE(pChillerBar, nullptr);
+    if (!pChillerBar->IsWindowVisible())
+        ASSERT_TRUE(Menu("View/Minichiller"));
+    CTourControls bar(pChillerBar, "the chiller's bar");
+    EXPECT_EQ(bar.GetItems(IDC_COMBO_MINICHILLER_SOURCE),
+              (std::vector<CString>{"Minichiller", "Head Chassis"}));
+    ASSERT_TRUE(bar.Choose(IDC_COMBO_MINICHILLER_SOURCE, "Head Chassis"));
+    EXPECT_EQ(GetMinichiller()->GetSampleSource(), GetEnvironmentData());
+    EXPECT_TRUE(WaitFor("the head chassis's temperature shown",
+                        [&] { return Near(pChillerBar->GetMeasuredTemperatureEdit()->GetValue(), 22.5); }));
+    // The chiller regulates from its start. Its bath is colder than wanted, the head warmer: on
+    // the head the loop lowers the chiller's set point, where on the bath it would raise it.
+    EXPECT_TRUE(GetMinichiller()->IsFeedbackOn());
+    const int iBefore = chiller.GetSetPoint();
+    EXPECT_TRUE(WaitFor("a lower set point sent", [&] { return chiller.GetSetPoint() < iBefore; }))
+        << iBefore << " hundredths of a degree stayed";
+    // The button stops the loop and gives the set point back to the user.
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_MINICHILLER_FEEDBACK));
+    EXPECT_FALSE(GetMinichiller()->IsFeedbackOn());
+    Finish();
     EXPECT_EQ(GetMinichiller(), nullptr);
 }
 

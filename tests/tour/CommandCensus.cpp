@@ -2398,6 +2398,7 @@ const std::vector<CensusRow_t>& CommandCensus()
          "AChillerAndATemperatureControllerOnTheSerialPortsBringTheirBarsAndTheChillerReadsEither"},
         // menu View/Environment and a toolbar button
         {"Acquisition", ID_ENVIRONMENT, CensusKind_e::EXERCISED,
+         "AccessoriesTwoTour.AMultipleMotorHeadsSensorsFeedTheEnvironmentBar, "
          "AccessoriesTwoTour.AMultiplePiezomotorHeadsSensorsFeedTheEnvironmentBar"},
         // menu View/High Voltage Filters and a toolbar button
         {"Acquisition", ID_DIALOG_HIGH_VOLTAGE_FILTERS, CensusKind_e::EXERCISED,
