@@ -427,6 +427,14 @@ bool CPageFZ::IsGCTimeMode() const
     return pGC && pGC->IsTimeMode();
 }
 
+void CPageFZ::EnableTurnWait()
+{
+    const CCurveAcqSettings* pSettings = GetSettings();
+    if (pSettings && (IsIV() || IsGC()))
+        EnableControls({IDC_EDIT_FZ_WAIT_TIME, IDC_SCROLL_FZ_WAIT_TIME},
+                       IsGCTimeMode() || pSettings->IsForwardAndBackward());
+}
+
 void CPageFZ::DoDataExchange(CDataExchange* pDX)
 {
     CCurveFZPropertyPage::DoDataExchange(pDX);
@@ -549,6 +557,7 @@ BOOL CPageFZ::OnInitDialog()
         const bool bBoth = pSettings->IsForwardAndBackward();
         CheckDlgButton(IDC_IV_FORWARD, bBoth ? 0 : 1);
         CheckDlgButton(IDC_IV_BACKWARD_FORWARD, bBoth ? 1 : 0);
+        EnableTurnWait();
     }
     if (IsFZ() || IsIZ())
     {
@@ -1005,7 +1014,7 @@ void CPageFZ::OnRadioForward()
     pSettings->m_bForwardAndBackward = false;
     CNumericColorEdit* pSpeed = GetEdit(EDIT_SPEED);
     pSpeed->SetValue(pSpeed->GetValue() / 2.0);
-    EnableControls({IDC_EDIT_FZ_WAIT_TIME, IDC_SCROLL_FZ_WAIT_TIME}, false);
+    EnableTurnWait();
 }
 
 void CPageFZ::OnRadioForwardBackward()
@@ -1016,7 +1025,7 @@ void CPageFZ::OnRadioForwardBackward()
     pSettings->m_bForwardAndBackward = true;
     CNumericColorEdit* pSpeed = GetEdit(EDIT_SPEED);
     pSpeed->SetValue(pSpeed->GetValue() * 2.0);
-    EnableControls({IDC_EDIT_FZ_WAIT_TIME, IDC_SCROLL_FZ_WAIT_TIME}, true);
+    EnableTurnWait();
 }
 
 void CPageFZ::OnButtonActivateOscillation()

@@ -140,6 +140,9 @@ private:
     CCurveWithIVsAcqSettings* GetIVSettings() const;
     CGCSettings* GetGCSettings() const;
     bool IsGCTimeMode() const;
+    // The wait at the turn of the ramp is typed only while there is a backward ramp to turn to;
+    // in the time mode the same edit holds the curve time.
+    void EnableTurnWait();
     void SetUpEdit(Edit_e eEdit, double lfValue);
     void ShowControls(std::initializer_list<UINT> ids, bool bShow);
     void EnableControls(std::initializer_list<UINT> ids, bool bEnable);

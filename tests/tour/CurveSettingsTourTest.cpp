@@ -762,3 +762,71 @@ TEST_F(CurveSettingsTour, TheSettingsPageShowsTheTotalTimeAndSpeedOfWhatIsTyped)
     OnBox("Are you sure you want to finish acquisition?", IDYES);
     ASSERT_TRUE(Menu("Acquisition/Finish"));
 }
+
+TEST_F(CurveSettingsTour, IVAndZVSettingsTypedOnTheirPagesComeBackAtTheNextStartAndReachTheBoard)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu("View/IV"));
+    CPSFrameFZ* pFrame = CurveFrame(CURVE_KIND_IV);
+    ASSERT_NE(pFrame, nullptr) << "View/IV opened no window";
+    {
+        const CTourControls iv(pFrame->GetKindPage(), "the IV settings page");
+        ASSERT_TRUE(iv.Press(IDC_IV_BACKWARD_FORWARD));
+        ASSERT_TRUE(iv.Type(IDC_EDIT_FZ_WAIT_TIME, "3.5"));
+        ASSERT_TRUE(iv.Press(IDC_IV_FORWARD));
+        ASSERT_TRUE(iv.Type(IDC_EDIT_FZ_INITIAL_Z, "12"));
+        ASSERT_TRUE(iv.Check(IDC_CHECK_IV_START_VALUE1, true));
+        ASSERT_TRUE(iv.Type(IDC_EDIT_FZ_NUMBER, "3"));
+        ASSERT_TRUE(iv.Choose(IDC_VIEWER_COMBO_FZ_POINTS, "16"));
+        ASSERT_TRUE(iv.Type(IDC_EDIT_FZ_SAMPLES, "1"));
+    }
+    ASSERT_TRUE(Menu("View/IV"));
+    ASSERT_EQ(CurveFrame(CURVE_KIND_IV), nullptr);
+    ASSERT_TRUE(Menu("View/ZV"));
+    ASSERT_NE(CurveFrame(CURVE_KIND_ZV), nullptr) << "View/ZV opened no window";
+    ASSERT_TRUE(CTourControls(CurveFrame(CURVE_KIND_ZV)->GetKindPage(), "the ZV settings page")
+                    .Type(IDC_EDIT_FZ_WAIT_TIME, "6"));
+    ASSERT_TRUE(Menu("View/ZV"));
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    int iExitCode = -1;
+    ASSERT_TRUE(ExitDiscardingChanges(&iExitCode));
+    EXPECT_EQ(iExitCode, 0);
+
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu("View/ZV"));
+    ASSERT_NE(CurveFrame(CURVE_KIND_ZV), nullptr);
+    EXPECT_EQ(CTourControls(CurveFrame(CURVE_KIND_ZV)->GetKindPage(), "the ZV settings page")
+                  .GetText(IDC_EDIT_FZ_WAIT_TIME)
+                  .Left(1),
+              "6")
+        << "the ZV wait time was lost";
+    ASSERT_TRUE(Menu("View/ZV"));
+    ASSERT_TRUE(Menu("View/IV"));
+    pFrame = CurveFrame(CURVE_KIND_IV);
+    ASSERT_NE(pFrame, nullptr);
+    const CTourControls iv(pFrame->GetKindPage(), "the IV settings page");
+    EXPECT_TRUE(iv.IsChecked(IDC_IV_FORWARD)) << "the single ramp was lost";
+    EXPECT_FALSE(iv.IsChecked(IDC_IV_BACKWARD_FORWARD));
+    EXPECT_FALSE(iv.IsEnabled(IDC_EDIT_FZ_WAIT_TIME)) << "one ramp has no turn to wait at";
+    EXPECT_EQ(iv.GetText(IDC_EDIT_FZ_WAIT_TIME).Left(3), "3.5") << "the IV wait time was lost";
+    EXPECT_EQ(iv.GetText(IDC_EDIT_FZ_INITIAL_Z).Left(2), "12") << "the initial Z motion was lost";
+    EXPECT_TRUE(iv.IsChecked(IDC_CHECK_IV_START_VALUE1)) << "the start value was lost";
+
+    // One ramp of three curves: the board is told so.
+    CScriptedDsp& board = UseScriptedBoard(1.0);
+    CScriptedDsp::CurveRunScript_t script;
+    script.bBackward = false;
+    board.ScriptCurveRun(script);
+    ASSERT_TRUE(iv.Press(IDC_BUTTON_FZ_DO_IT));
+    const CTourControls curves(pFrame->GetSheet()->GetCurveViewPage(), "the curve-view page");
+    ASSERT_TRUE(WaitFor("the three curves of the board",
+                        [&curves] { return curves.GetText(IDC_BUTTON_DA_CURVES_DO_IT) == "Do IV"; }));
+    UseSimulatedBoard();
+    EXPECT_EQ(curves.GetText(IDC_EDIT_FRAME_NUMBER), "3");
+    EXPECT_EQ(board.FindTransfer(DPRAM_FIRST_TABLE_WORD + 17, 1), -1) << "the board was told of two ramps";
+    EXPECT_GE(board.FindTransfer(DPRAM_FIRST_TABLE_WORD + CURVE_RAMP_WORD_CURVES, 3), 0);
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
