@@ -435,6 +435,19 @@ void CPageFZ::EnableTurnWait()
                        IsGCTimeMode() || pSettings->IsForwardAndBackward());
 }
 
+bool CPageFZ::IsLimitChecked() const
+{
+    return IsDlgButtonChecked(IDC_CHECK_FZ_LIMIT) || IsDlgButtonChecked(IDC_CHECK_FZ_IV_LIMIT);
+}
+
+void CPageFZ::EnableLimitControls()
+{
+    EnableControls({IDC_RADIO_FZ_ABSOLUTE_LIMIT, IDC_RADIO_FZ_RELATIVE_LIMIT,
+                    IDC_RADIO_FZ_RELATIVE_TO_MIN_LIMIT, IDC_EDIT_FZ_LIMIT, IDC_VIEWER_COMBO_UNIT_LIMIT,
+                    IDC_VIEWER_COMBO_CHANNEL_LIMIT},
+                   IsLimitChecked());
+}
+
 void CPageFZ::DoDataExchange(CDataExchange* pDX)
 {
     CCurveFZPropertyPage::DoDataExchange(pDX);
@@ -703,6 +716,7 @@ BOOL CPageFZ::OnInitDialog()
     UpdateComputedTimes();
     if (!IsCurveAcquisitionEnabled())
         EnableControls({IDC_BUTTON_FZ_DO_IT}, false);
+    EnableLimitControls();
     return TRUE;
 }
 
@@ -872,12 +886,14 @@ void CPageFZ::OnCheckLimit()
 {
     if (CCurveAcqSettings* pSettings = GetSettings())
         pSettings->m_bLimitEnable = IsDlgButtonChecked(IDC_CHECK_FZ_LIMIT) != 0;
+    EnableLimitControls();
 }
 
 void CPageFZ::OnCheckIVLimit()
 {
     if (CCurveAcqSettings* pSettings = GetSettings())
         pSettings->m_bIVLimitEnable = IsDlgButtonChecked(IDC_CHECK_FZ_IV_LIMIT) != 0;
+    EnableLimitControls();
 }
 
 void CPageFZ::OnCheckSmooth()
@@ -1116,7 +1132,7 @@ void CPageFZ::OnSelChangeIVUnits()
 
 void CPageFZ::OnUpdateLimitControls(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(IsDlgButtonChecked(IDC_CHECK_FZ_LIMIT) || IsDlgButtonChecked(IDC_CHECK_FZ_IV_LIMIT));
+    pCmdUI->Enable(IsLimitChecked());
 }
 
 void CPageFZ::OnUpdateOutputChannel(CCmdUI* pCmdUI)

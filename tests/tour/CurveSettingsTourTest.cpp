@@ -617,6 +617,15 @@ TEST_F(CurveSettingsTour, FZSettingsTypedOnThePageReachTheBoardAndComeBackAtTheN
         ASSERT_TRUE(settings.Check(IDC_CHECK_RECOVER_ENABLE, true));
         ASSERT_TRUE(settings.Type(IDC_EDIT_FZ_RECOVER_TIME, "40"));
         ASSERT_TRUE(settings.Check(IDC_CHECK_FZ_SETTINGS_SMOOTH, true));
+        // The limit's controls follow its check box at once.
+        ASSERT_TRUE(settings.Check(IDC_CHECK_FZ_LIMIT, false));
+        EXPECT_FALSE(settings.IsEnabled(IDC_EDIT_FZ_LIMIT));
+        ASSERT_TRUE(settings.Check(IDC_CHECK_FZ_LIMIT, true));
+        for (const UINT nID : {IDC_RADIO_FZ_ABSOLUTE_LIMIT, IDC_RADIO_FZ_RELATIVE_LIMIT, IDC_EDIT_FZ_LIMIT,
+                               IDC_VIEWER_COMBO_CHANNEL_LIMIT, IDC_VIEWER_COMBO_UNIT_LIMIT})
+            ASSERT_TRUE(settings.IsEnabled(nID)) << "checking the limit left control " << nID << " disabled";
+        ASSERT_TRUE(settings.Press(IDC_RADIO_FZ_RELATIVE_LIMIT));
+        ASSERT_TRUE(settings.Type(IDC_EDIT_FZ_LIMIT, "0.5"));
         ASSERT_TRUE(settings.Press(IDC_BUTTON_FZ_DO_IT));
     }
     const CTourControls curves(pFrame->GetSheet()->GetCurveViewPage(), "the curve-view page");
@@ -640,6 +649,8 @@ TEST_F(CurveSettingsTour, FZSettingsTypedOnThePageReachTheBoardAndComeBackAtTheN
     EXPECT_EQ(sent(30), 1) << "smoothing";
     EXPECT_EQ(sent(38), 1) << "feedback on between the curves";
     EXPECT_EQ(sent(39), 40) << "recover time";
+    EXPECT_EQ(sent(13), 2) << "relative limit";
+    EXPECT_NE(sent(14), 0) << "the limit's value";
     const int iForward = sent(CURVE_RAMP_WORD_START);
     const int iBackward = sent(CURVE_RAMP_WORD_END);
     ASSERT_NE(iBackward, 0);
@@ -674,6 +685,10 @@ TEST_F(CurveSettingsTour, FZSettingsTypedOnThePageReachTheBoardAndComeBackAtTheN
     EXPECT_TRUE(settings.IsChecked(IDC_CHECK_RECOVER_ENABLE));
     EXPECT_EQ(settings.GetText(IDC_EDIT_FZ_RECOVER_TIME), "40");
     EXPECT_TRUE(settings.IsChecked(IDC_CHECK_FZ_SETTINGS_SMOOTH));
+    EXPECT_TRUE(settings.IsChecked(IDC_CHECK_FZ_LIMIT));
+    EXPECT_TRUE(settings.IsChecked(IDC_RADIO_FZ_RELATIVE_LIMIT));
+    EXPECT_FALSE(settings.IsChecked(IDC_RADIO_FZ_ABSOLUTE_LIMIT));
+    EXPECT_EQ(settings.GetText(IDC_EDIT_FZ_LIMIT).Left(3), "0.5");
     const CCurveAcqSettings* pSettings = pPage->GetSettings();
     ASSERT_NE(pSettings, nullptr);
     EXPECT_EQ(pSettings->m_iNumberOfCurvesToAcquire, 3);
