@@ -44,6 +44,8 @@ void CIVSettings::ReadSettings()
     m_lfWaitTime = ReadCurveNumber(*pIni, strSection, "Wait time in IV");
     m_bKeepFeedbackActive = ReadCurveBool(*pIni, strSection, "Keep feedback active");
     m_bSmoothAcquiredData = ReadCurveBool(*pIni, strSection, "Smooth acquired data");
+    m_bKeepIVOrder = ReadCurveBool(*pIni, strSection, "Start at value 1");
+    m_bForwardAndBackward = ReadCurveBool(*pIni, strSection, "Forward and Backward");
     ReadAtomTracking(*pIni, "IV Dialog Extra Settings");
     // The dialog keeps this time in whole milliseconds.
     m_lfRecoverTimeFeedbackOff = ReadCurveInteger(*pIni, strSection, "Recover time feedback off");
@@ -69,6 +71,10 @@ void CIVSettings::WriteSettings(int iSection)
     pIni->SetBool(strSection, "Keep feedback active", m_bKeepFeedbackActive);
     pIni->SetBool(strSection, "Start at value 1", m_bKeepIVOrder);
     pIni->SetBool(strSection, "Smooth acquired data", m_bSmoothAcquiredData);
+    // What the settings page types and the next start reads back.
+    pIni->SetNumber(strSection, "Initial Z motion", m_lfInitialZMotion);
+    pIni->SetNumber(strSection, "Wait time in IV", m_lfWaitTime);
+    pIni->SetBool(strSection, "Forward and Backward", m_bForwardAndBackward);
     WriteAtomTracking(*pIni, "IV Dialog Extra Settings");
     pIni->Save();
 }

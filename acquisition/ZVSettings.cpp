@@ -51,6 +51,7 @@ void CZVSettings::WriteSettings(int iSection)
     pIni->SetInt(strSection, "Number of ZV's", m_iNumberOfCurvesToAcquire);
     pIni->SetInt(strSection, "Number of points", m_iNumberOfPoints);
     pIni->SetInt(strSection, "Number of samples", m_iNumberOfSamples);
+    pIni->SetNumber(strSection, "Wait time in ZV", m_lfWaitTime);
     WriteAtomTracking(*pIni, "ZV Dialog Extra Settings");
     pIni->Save();
 }

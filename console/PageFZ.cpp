@@ -427,6 +427,27 @@ bool CPageFZ::IsGCTimeMode() const
     return pGC && pGC->IsTimeMode();
 }
 
+void CPageFZ::EnableTurnWait()
+{
+    const CCurveAcqSettings* pSettings = GetSettings();
+    if (pSettings && (IsIV() || IsGC()))
+        EnableControls({IDC_EDIT_FZ_WAIT_TIME, IDC_SCROLL_FZ_WAIT_TIME},
+                       IsGCTimeMode() || pSettings->IsForwardAndBackward());
+}
+
+bool CPageFZ::IsLimitChecked() const
+{
+    return IsDlgButtonChecked(IDC_CHECK_FZ_LIMIT) || IsDlgButtonChecked(IDC_CHECK_FZ_IV_LIMIT);
+}
+
+void CPageFZ::EnableLimitControls()
+{
+    EnableControls({IDC_RADIO_FZ_ABSOLUTE_LIMIT, IDC_RADIO_FZ_RELATIVE_LIMIT,
+                    IDC_RADIO_FZ_RELATIVE_TO_MIN_LIMIT, IDC_EDIT_FZ_LIMIT, IDC_VIEWER_COMBO_UNIT_LIMIT,
+                    IDC_VIEWER_COMBO_CHANNEL_LIMIT},
+                   IsLimitChecked());
+}
+
 void CPageFZ::DoDataExchange(CDataExchange* pDX)
 {
     CCurveFZPropertyPage::DoDataExchange(pDX);
@@ -549,6 +570,7 @@ BOOL CPageFZ::OnInitDialog()
         const bool bBoth = pSettings->IsForwardAndBackward();
         CheckDlgButton(IDC_IV_FORWARD, bBoth ? 0 : 1);
         CheckDlgButton(IDC_IV_BACKWARD_FORWARD, bBoth ? 1 : 0);
+        EnableTurnWait();
     }
     if (IsFZ() || IsIZ())
     {
@@ -694,6 +716,7 @@ BOOL CPageFZ::OnInitDialog()
     UpdateComputedTimes();
     if (!IsCurveAcquisitionEnabled())
         EnableControls({IDC_BUTTON_FZ_DO_IT}, false);
+    EnableLimitControls();
     return TRUE;
 }
 
@@ -863,12 +886,14 @@ void CPageFZ::OnCheckLimit()
 {
     if (CCurveAcqSettings* pSettings = GetSettings())
         pSettings->m_bLimitEnable = IsDlgButtonChecked(IDC_CHECK_FZ_LIMIT) != 0;
+    EnableLimitControls();
 }
 
 void CPageFZ::OnCheckIVLimit()
 {
     if (CCurveAcqSettings* pSettings = GetSettings())
         pSettings->m_bIVLimitEnable = IsDlgButtonChecked(IDC_CHECK_FZ_IV_LIMIT) != 0;
+    EnableLimitControls();
 }
 
 void CPageFZ::OnCheckSmooth()
@@ -1005,7 +1030,7 @@ void CPageFZ::OnRadioForward()
     pSettings->m_bForwardAndBackward = false;
     CNumericColorEdit* pSpeed = GetEdit(EDIT_SPEED);
     pSpeed->SetValue(pSpeed->GetValue() / 2.0);
-    EnableControls({IDC_EDIT_FZ_WAIT_TIME, IDC_SCROLL_FZ_WAIT_TIME}, false);
+    EnableTurnWait();
 }
 
 void CPageFZ::OnRadioForwardBackward()
@@ -1016,7 +1041,7 @@ void CPageFZ::OnRadioForwardBackward()
     pSettings->m_bForwardAndBackward = true;
     CNumericColorEdit* pSpeed = GetEdit(EDIT_SPEED);
     pSpeed->SetValue(pSpeed->GetValue() * 2.0);
-    EnableControls({IDC_EDIT_FZ_WAIT_TIME, IDC_SCROLL_FZ_WAIT_TIME}, true);
+    EnableTurnWait();
 }
 
 void CPageFZ::OnButtonActivateOscillation()
@@ -1107,7 +1132,7 @@ void CPageFZ::OnSelChangeIVUnits()
 
 void CPageFZ::OnUpdateLimitControls(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(IsDlgButtonChecked(IDC_CHECK_FZ_LIMIT) || IsDlgButtonChecked(IDC_CHECK_FZ_IV_LIMIT));
+    pCmdUI->Enable(IsLimitChecked());
 }
 
 void CPageFZ::OnUpdateOutputChannel(CCmdUI* pCmdUI)

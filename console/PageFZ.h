@@ -140,6 +140,13 @@ private:
     CCurveWithIVsAcqSettings* GetIVSettings() const;
     CGCSettings* GetGCSettings() const;
     bool IsGCTimeMode() const;
+    // The wait at the turn of the ramp is typed only while there is a backward ramp to turn to;
+    // in the time mode the same edit holds the curve time.
+    void EnableTurnWait();
+    // The limit's type, value, unit and channel are set only while a limit is on; the floating
+    // curve windows get no idle pass, so the page enables them itself.
+    bool IsLimitChecked() const;
+    void EnableLimitControls();
     void SetUpEdit(Edit_e eEdit, double lfValue);
     void ShowControls(std::initializer_list<UINT> ids, bool bShow);
     void EnableControls(std::initializer_list<UINT> ids, bool bEnable);

@@ -638,4 +638,5 @@ void CPageFZ::UpdateGCModeControls(bool bLabelsOnly)
         pWait->SetMinimum(0.001, true);
         pWait->SetMaximum(LARGEST_WAIT_MS, true);
     }
+    EnableTurnWait();
 }

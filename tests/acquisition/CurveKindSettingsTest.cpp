@@ -311,7 +311,8 @@ TEST_F(CurveSettingsTest, IVReadsItsOutputByNameAndItsRecoverTimes)
     EXPECT_TRUE(iv.m_bKeepFeedbackActive);
     EXPECT_EQ(iv.m_lfWaitTime, 3.0);
     EXPECT_FALSE(iv.m_bLimitEnable);
-    EXPECT_FALSE(iv.m_bKeepIVOrder);
+    EXPECT_TRUE(iv.m_bKeepIVOrder);
+    EXPECT_FALSE(iv.m_bForwardAndBackward) << "a file without the direction reads one ramp";
     EXPECT_EQ(iv.m_iRestoreBias, 2);
 
     OpenPair(CURVE_KIND_IV, "[IV Dialog]\n  Output channel index: Output 7\n");
@@ -334,6 +335,8 @@ TEST_F(CurveSettingsTest, IVAndZVWriteTheirKeys)
     iv.m_bKeepFeedbackActive = true;
     iv.m_bKeepIVOrder = true;
     iv.m_lfInitialZMotion = 9.0;
+    iv.m_lfWaitTime = 3.5;
+    iv.m_bForwardAndBackward = false;
     iv.WriteSettings(1);
     const Entries_t ivExpected = {
         {"Recover time enable", "Yes"},
@@ -349,6 +352,9 @@ TEST_F(CurveSettingsTest, IVAndZVWriteTheirKeys)
         {"Keep feedback active", "Yes"},
         {"Start at value 1", "Yes"},
         {"Smooth acquired data", "No"},
+        {"Initial Z motion", "9"},
+        {"Wait time in IV", "3.5"},
+        {"Forward and Backward", "No"},
     };
     EXPECT_EQ(AsMap(FileSection(CURVE_KIND_IV, "IV Dialog")), ivExpected);
     EXPECT_EQ(AsMap(FileSection(CURVE_KIND_IV, "IV Dialog Extra Settings")).size(), 2u);
@@ -367,7 +373,8 @@ TEST_F(CurveSettingsTest, IVAndZVWriteTheirKeys)
                                                                          {"Voltage 2", "1000"},
                                                                          {"Number of ZV's", "2"},
                                                                          {"Number of points", "128"},
-                                                                         {"Number of samples", "3"}}));
+                                                                         {"Number of samples", "3"},
+                                                                         {"Wait time in ZV", "4"}}));
     EXPECT_EQ(AsMap(FileSection(CURVE_KIND_ZV, "ZV Dialog Extra Settings")),
               (Entries_t{{"Atom Tracking Active", "No"}, {"Atom Tracking Time", "0"}}));
 }

@@ -348,6 +348,44 @@ TEST_F(PageFZTest, OneRampHalvesTheSpeedAndTheCheckedDirectionChangesNothing)
     EXPECT_NEAR(Shown(pPage, CPageFZ::EDIT_SPEED), lfBoth, 2e-3);
 }
 
+// A page opened on a single ramp leaves its turn wait as its radio button does; in the time mode
+// the same edit is the curve time and is typed again.
+TEST_F(PageFZTest, ASingleRampOpensWithoutItsTurnWaitAndTheTimeModeGivesTheCurveTimeBack)
+{
+    auto* pGC = dynamic_cast<CGCSettings*>(Settings(CURVE_KIND_GC));
+    ASSERT_NE(pGC, nullptr);
+    pGC->m_bForwardAndBackward = false;
+    CPageFZ* pPage = Open(CURVE_KIND_GC);
+    ASSERT_NE(pPage, nullptr);
+    ASSERT_TRUE(pGC->IsRampMode());
+    const auto waitEnabled = [pPage]
+    { return pPage->GetDlgItem(IDC_EDIT_FZ_WAIT_TIME)->IsWindowEnabled() != FALSE; };
+    EXPECT_TRUE(pPage->IsDlgButtonChecked(IDC_IV_FORWARD));
+    EXPECT_FALSE(waitEnabled());
+    auto* pMode = static_cast<CComboBox*>(pPage->GetDlgItem(IDC_VIEWER_COMBO_FZ_MODE));
+    ASSERT_NE(pMode, nullptr);
+    const auto choose = [pPage, pMode](const char* pszMode)
+    {
+        pMode->SelectString(-1, pszMode);
+        pPage->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_VIEWER_COMBO_FZ_MODE, CBN_SELCHANGE),
+                           reinterpret_cast<LPARAM>(pMode->GetSafeHwnd()));
+    };
+    choose("Time");
+    EXPECT_TRUE(waitEnabled()) << "the curve time cannot be typed";
+    choose("Ramp");
+    EXPECT_FALSE(waitEnabled());
+    Click(pPage, IDC_IV_BACKWARD_FORWARD, true);
+    EXPECT_TRUE(waitEnabled());
+    Close(CURVE_KIND_GC);
+
+    CCurveAcqSettings* pIV = Settings(CURVE_KIND_IV);
+    pIV->m_bForwardAndBackward = false;
+    pPage = Open(CURVE_KIND_IV);
+    ASSERT_NE(pPage, nullptr);
+    EXPECT_TRUE(pPage->IsDlgButtonChecked(IDC_IV_FORWARD));
+    EXPECT_FALSE(pPage->GetDlgItem(IDC_EDIT_FZ_WAIT_TIME)->IsWindowEnabled());
+}
+
 TEST_F(PageFZTest, UsingTheBiasBesideTheRampTakesOutputThreeAndASecondClickOnlyLetsItGo)
 {
     CCurveAcqSettings* pIV = Settings(CURVE_KIND_IV);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -11,6 +12,8 @@
 
 #include "acquisition/ChannelInput.h"
 #include "acquisition/CurveAccessors.h"
+#include "acquisition/CurveAcqSettings.h"
+#include "acquisition/CurveRampBlock.h"
 #include "acquisition/FZDAData.h"
 #include "acquisition/Feedback.h"
 #include "acquisition/ForceClampSettings.h"
@@ -589,4 +592,256 @@ TEST_F(CurveSettingsTour, AForceClampRunOnTheBoardShowsItsCurvesAndSavesBothCurv
     const auto* pZView = dynamic_cast<CCurveView*>(ViewOf(WindowTitled(strZ.c_str())));
     ASSERT_NE(pZView, nullptr);
     EXPECT_EQ(pZView->GetCurve()->GetNumberOfPoints(0), 40);
+}
+
+TEST_F(CurveSettingsTour, FZSettingsTypedOnThePageReachTheBoardAndComeBackAtTheNextStart)
+{
+    ChooseShippedHead(1);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    CScriptedDsp& board = UseScriptedBoard(1.0);
+    board.ScriptCurveRun({});
+
+    ASSERT_TRUE(Menu("View/FZ"));
+    CPSFrameFZ* pFrame = CurveFrame(CURVE_KIND_FZ);
+    ASSERT_NE(pFrame, nullptr) << "View/FZ opened no window";
+    {
+        const CTourControls settings(pFrame->GetKindPage(), "the FZ settings page");
+        ASSERT_TRUE(settings.Type(IDC_EDIT_FZ_NUMBER, "3"));
+        ASSERT_TRUE(settings.Choose(IDC_VIEWER_COMBO_FZ_POINTS, "16"));
+        ASSERT_TRUE(settings.Type(IDC_EDIT_FZ_SAMPLES, "2"));
+        ASSERT_TRUE(settings.Check(IDC_CHECK_FZ_IV, false));
+        ASSERT_TRUE(settings.Type(IDC_EDIT_FZ_FORWARD, "150"));
+        ASSERT_TRUE(settings.Type(IDC_EDIT_FZ_BACKWARD, "120"));
+        ASSERT_TRUE(settings.Type(IDC_EDIT_FZ_INITIAL_Z, "25"));
+        ASSERT_TRUE(settings.Check(IDC_CHECK_RECOVER_ENABLE, true));
+        ASSERT_TRUE(settings.Type(IDC_EDIT_FZ_RECOVER_TIME, "40"));
+        ASSERT_TRUE(settings.Check(IDC_CHECK_FZ_SETTINGS_SMOOTH, true));
+        // The limit's controls follow its check box at once.
+        ASSERT_TRUE(settings.Check(IDC_CHECK_FZ_LIMIT, false));
+        EXPECT_FALSE(settings.IsEnabled(IDC_EDIT_FZ_LIMIT));
+        ASSERT_TRUE(settings.Check(IDC_CHECK_FZ_LIMIT, true));
+        for (const UINT nID : {IDC_RADIO_FZ_ABSOLUTE_LIMIT, IDC_RADIO_FZ_RELATIVE_LIMIT, IDC_EDIT_FZ_LIMIT,
+                               IDC_VIEWER_COMBO_CHANNEL_LIMIT, IDC_VIEWER_COMBO_UNIT_LIMIT})
+            ASSERT_TRUE(settings.IsEnabled(nID)) << "checking the limit left control " << nID << " disabled";
+        ASSERT_TRUE(settings.Press(IDC_RADIO_FZ_RELATIVE_LIMIT));
+        ASSERT_TRUE(settings.Type(IDC_EDIT_FZ_LIMIT, "0.5"));
+        ASSERT_TRUE(settings.Press(IDC_BUTTON_FZ_DO_IT));
+    }
+    const CTourControls curves(pFrame->GetSheet()->GetCurveViewPage(), "the curve-view page");
+    ASSERT_TRUE(WaitFor("the three curves of the board",
+                        [&curves] { return curves.GetText(IDC_BUTTON_DA_CURVES_DO_IT) == "Do FZ"; }));
+    UseSimulatedBoard();
+
+    // The block of the run, as the board took it; a word the host never wrote holds 0.
+    const auto sent = [&board](int iWord)
+    {
+        int iLast = 0;
+        for (const auto& [iIndex, iValue] : board.GetTransfers())
+            if (iIndex == DPRAM_FIRST_TABLE_WORD + iWord)
+                iLast = iValue;
+        return iLast;
+    };
+    EXPECT_EQ(sent(CURVE_RAMP_WORD_CURVES), 3);
+    EXPECT_EQ(sent(7), 16) << "points";
+    EXPECT_EQ(sent(8), 2) << "samples a point";
+    EXPECT_EQ(sent(20), 0) << "IV curves";
+    EXPECT_EQ(sent(30), 1) << "smoothing";
+    EXPECT_EQ(sent(38), 1) << "feedback on between the curves";
+    EXPECT_EQ(sent(39), 40) << "recover time";
+    EXPECT_EQ(sent(13), 2) << "relative limit";
+    EXPECT_NE(sent(14), 0) << "the limit's value";
+    const int iForward = sent(CURVE_RAMP_WORD_START);
+    const int iBackward = sent(CURVE_RAMP_WORD_END);
+    ASSERT_NE(iBackward, 0);
+    EXPECT_NEAR(static_cast<double>(iForward) / iBackward, 150.0 / 120.0, 0.01)
+        << "the ramp's ends " << iForward << " and " << iBackward << " are not 150 and 120 nm";
+    EXPECT_NE(sent(18), 0) << "the initial Z motion";
+
+    // Closed, the acquisition finished and the program ended and started again: the page shows
+    // what was typed, and the settings hold it.
+    ASSERT_TRUE(Menu("View/FZ"));
+    ASSERT_EQ(CurveFrame(CURVE_KIND_FZ), nullptr) << "View/FZ did not close its window";
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    int iExitCode = -1;
+    ASSERT_TRUE(ExitDiscardingChanges(&iExitCode));
+    EXPECT_EQ(iExitCode, 0);
+
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu("View/FZ"));
+    pFrame = CurveFrame(CURVE_KIND_FZ);
+    ASSERT_NE(pFrame, nullptr);
+    CPageFZ* pPage = pFrame->GetKindPage();
+    ASSERT_NE(pPage, nullptr);
+    const CTourControls settings(pPage, "the FZ settings page");
+    EXPECT_EQ(settings.GetText(IDC_EDIT_FZ_NUMBER), "3");
+    EXPECT_EQ(settings.GetText(IDC_VIEWER_COMBO_FZ_POINTS), "16");
+    EXPECT_EQ(settings.GetText(IDC_EDIT_FZ_SAMPLES), "2");
+    EXPECT_FALSE(settings.IsChecked(IDC_CHECK_FZ_IV));
+    EXPECT_EQ(settings.GetText(IDC_EDIT_FZ_FORWARD).Left(3), "150");
+    EXPECT_EQ(settings.GetText(IDC_EDIT_FZ_BACKWARD).Left(3), "120");
+    EXPECT_EQ(settings.GetText(IDC_EDIT_FZ_INITIAL_Z).Left(2), "25");
+    EXPECT_TRUE(settings.IsChecked(IDC_CHECK_RECOVER_ENABLE));
+    EXPECT_EQ(settings.GetText(IDC_EDIT_FZ_RECOVER_TIME), "40");
+    EXPECT_TRUE(settings.IsChecked(IDC_CHECK_FZ_SETTINGS_SMOOTH));
+    EXPECT_TRUE(settings.IsChecked(IDC_CHECK_FZ_LIMIT));
+    EXPECT_TRUE(settings.IsChecked(IDC_RADIO_FZ_RELATIVE_LIMIT));
+    EXPECT_FALSE(settings.IsChecked(IDC_RADIO_FZ_ABSOLUTE_LIMIT));
+    EXPECT_EQ(settings.GetText(IDC_EDIT_FZ_LIMIT).Left(3), "0.5");
+    const CCurveAcqSettings* pSettings = pPage->GetSettings();
+    ASSERT_NE(pSettings, nullptr);
+    EXPECT_EQ(pSettings->m_iNumberOfCurvesToAcquire, 3);
+    EXPECT_EQ(pSettings->m_iNumberOfPoints, 16);
+    EXPECT_EQ(pSettings->m_iNumberOfSamples, 2);
+    EXPECT_DOUBLE_EQ(pSettings->m_lfInitialValue, 150.0);
+    EXPECT_DOUBLE_EQ(pSettings->m_lfFinalValue, 120.0);
+    EXPECT_DOUBLE_EQ(pSettings->m_lfInitialZMotion, 25.0);
+    EXPECT_EQ(pSettings->m_iRecoverTime, 40);
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
+
+// The total time and the ramp speed the settings page shows, against the hand-computed figures of
+// the simulated board's 16666.67 Hz.
+TEST_F(CurveSettingsTour, TheSettingsPageShowsTheTotalTimeAndSpeedOfWhatIsTyped)
+{
+    struct Case_t
+    {
+        int iKind;
+        const char* pszCurves;
+        const char* pszPoints;
+        const char* pszSamples;
+        const char* pszRecoverMs; // null: no recover time
+        const char* pszFrom;
+        const char* pszTo;
+        long long iTotalMs;
+        double lfSpeed;
+    };
+    const Case_t arrCases[] = {
+        // 256 x 4 x 10 / fs = 614.4 ms, truncated and twice; 150 nm in 1024 steps.
+        {CURVE_KIND_FZ, "10", "256", "4", nullptr, "150", "150", 1228, 2441.406},
+        // Feedback on for 50 ms after every curve but the last.
+        {CURVE_KIND_FZ, "10", "256", "4", "50", "150", "150", 1678, 2441.406},
+        // 48 samples are 2.88 ms, truncated to 2 before the backward ramp doubles them.
+        {CURVE_KIND_FZ, "3", "16", "1", nullptr, "150", "150", 4, 156250.0},
+        // 99999 x 4096 samples take 24575754 ms each way.
+        {CURVE_KIND_FZ, "99999", "4096", "1", nullptr, "100", "100", 49151508, 406.901},
+        // IV curves, one ramp: 128 points 10 % beyond the ends count 140, 3 samples, 2 curves
+        // take 50.4 ms; 1000 mV in 384 steps.
+        {CURVE_KIND_IV, "2", "128", "3", nullptr, "-500", "500", 50, 43402.778},
+    };
+    ChooseShippedHead(1);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    const auto number = [](const CString& strText)
+    {
+        std::string str(strText.GetString());
+        std::replace(str.begin(), str.end(), ',', '.');
+        double lf = std::nan("");
+        std::from_chars(str.data(), str.data() + str.size(), lf);
+        return lf;
+    };
+    for (const Case_t& c : arrCases)
+    {
+        SCOPED_TRACE(std::string(c.iKind == CURVE_KIND_FZ ? "FZ" : "IV") + " " + c.pszCurves + " x " +
+                     c.pszPoints + " x " + c.pszSamples);
+        const char* pszMenu = c.iKind == CURVE_KIND_FZ ? "View/FZ" : "View/IV";
+        ASSERT_TRUE(Menu(pszMenu));
+        CPSFrameFZ* pFrame = CurveFrame(c.iKind);
+        ASSERT_NE(pFrame, nullptr);
+        const CTourControls settings(pFrame->GetKindPage(), "the settings page");
+        if (c.iKind == CURVE_KIND_FZ)
+            ASSERT_TRUE(settings.Check(IDC_CHECK_FZ_IV, false));
+        else
+        {
+            ASSERT_TRUE(settings.Press(IDC_IV_FORWARD));
+            ASSERT_TRUE(settings.Type(IDC_EDIT_FZ_OVERVOLTAGE, "10"));
+        }
+        ASSERT_TRUE(settings.Check(IDC_CHECK_RECOVER_ENABLE, c.pszRecoverMs != nullptr));
+        if (c.pszRecoverMs)
+            ASSERT_TRUE(settings.Type(IDC_EDIT_FZ_RECOVER_TIME, c.pszRecoverMs));
+        ASSERT_TRUE(settings.Type(IDC_EDIT_FZ_NUMBER, c.pszCurves));
+        ASSERT_TRUE(settings.Choose(IDC_VIEWER_COMBO_FZ_POINTS, c.pszPoints));
+        ASSERT_TRUE(settings.Type(IDC_EDIT_FZ_SAMPLES, c.pszSamples));
+        ASSERT_TRUE(settings.Type(IDC_EDIT_FZ_FORWARD, c.pszFrom));
+        ASSERT_TRUE(settings.Type(IDC_EDIT_FZ_BACKWARD, c.pszTo));
+        EXPECT_EQ(number(settings.GetText(IDC_EDIT_FZ_TIME)), static_cast<double>(c.iTotalMs))
+            << settings.GetText(IDC_EDIT_FZ_TIME).GetString();
+        EXPECT_NEAR(number(settings.GetText(IDC_EDIT_FZ_SPEED)), c.lfSpeed, 0.002)
+            << settings.GetText(IDC_EDIT_FZ_SPEED).GetString();
+        EXPECT_EQ(pFrame->GetKindPage()->GetSettings()->m_iPageCurveTime, c.iTotalMs);
+        ASSERT_TRUE(Menu(pszMenu));
+        ASSERT_EQ(CurveFrame(c.iKind), nullptr);
+    }
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
+
+TEST_F(CurveSettingsTour, IVAndZVSettingsTypedOnTheirPagesComeBackAtTheNextStartAndReachTheBoard)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu("View/IV"));
+    CPSFrameFZ* pFrame = CurveFrame(CURVE_KIND_IV);
+    ASSERT_NE(pFrame, nullptr) << "View/IV opened no window";
+    {
+        const CTourControls iv(pFrame->GetKindPage(), "the IV settings page");
+        ASSERT_TRUE(iv.Press(IDC_IV_BACKWARD_FORWARD));
+        ASSERT_TRUE(iv.Type(IDC_EDIT_FZ_WAIT_TIME, "3.5"));
+        ASSERT_TRUE(iv.Press(IDC_IV_FORWARD));
+        ASSERT_TRUE(iv.Type(IDC_EDIT_FZ_INITIAL_Z, "12"));
+        ASSERT_TRUE(iv.Check(IDC_CHECK_IV_START_VALUE1, true));
+        ASSERT_TRUE(iv.Type(IDC_EDIT_FZ_NUMBER, "3"));
+        ASSERT_TRUE(iv.Choose(IDC_VIEWER_COMBO_FZ_POINTS, "16"));
+        ASSERT_TRUE(iv.Type(IDC_EDIT_FZ_SAMPLES, "1"));
+    }
+    ASSERT_TRUE(Menu("View/IV"));
+    ASSERT_EQ(CurveFrame(CURVE_KIND_IV), nullptr);
+    ASSERT_TRUE(Menu("View/ZV"));
+    ASSERT_NE(CurveFrame(CURVE_KIND_ZV), nullptr) << "View/ZV opened no window";
+    ASSERT_TRUE(CTourControls(CurveFrame(CURVE_KIND_ZV)->GetKindPage(), "the ZV settings page")
+                    .Type(IDC_EDIT_FZ_WAIT_TIME, "6"));
+    ASSERT_TRUE(Menu("View/ZV"));
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    int iExitCode = -1;
+    ASSERT_TRUE(ExitDiscardingChanges(&iExitCode));
+    EXPECT_EQ(iExitCode, 0);
+
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu("View/ZV"));
+    ASSERT_NE(CurveFrame(CURVE_KIND_ZV), nullptr);
+    EXPECT_EQ(CTourControls(CurveFrame(CURVE_KIND_ZV)->GetKindPage(), "the ZV settings page")
+                  .GetText(IDC_EDIT_FZ_WAIT_TIME)
+                  .Left(1),
+              "6")
+        << "the ZV wait time was lost";
+    ASSERT_TRUE(Menu("View/ZV"));
+    ASSERT_TRUE(Menu("View/IV"));
+    pFrame = CurveFrame(CURVE_KIND_IV);
+    ASSERT_NE(pFrame, nullptr);
+    const CTourControls iv(pFrame->GetKindPage(), "the IV settings page");
+    EXPECT_TRUE(iv.IsChecked(IDC_IV_FORWARD)) << "the single ramp was lost";
+    EXPECT_FALSE(iv.IsChecked(IDC_IV_BACKWARD_FORWARD));
+    EXPECT_FALSE(iv.IsEnabled(IDC_EDIT_FZ_WAIT_TIME)) << "one ramp has no turn to wait at";
+    EXPECT_EQ(iv.GetText(IDC_EDIT_FZ_WAIT_TIME).Left(3), "3.5") << "the IV wait time was lost";
+    EXPECT_EQ(iv.GetText(IDC_EDIT_FZ_INITIAL_Z).Left(2), "12") << "the initial Z motion was lost";
+    EXPECT_TRUE(iv.IsChecked(IDC_CHECK_IV_START_VALUE1)) << "the start value was lost";
+
+    // One ramp of three curves: the board is told so.
+    CScriptedDsp& board = UseScriptedBoard(1.0);
+    CScriptedDsp::CurveRunScript_t script;
+    script.bBackward = false;
+    board.ScriptCurveRun(script);
+    ASSERT_TRUE(iv.Press(IDC_BUTTON_FZ_DO_IT));
+    const CTourControls curves(pFrame->GetSheet()->GetCurveViewPage(), "the curve-view page");
+    ASSERT_TRUE(WaitFor("the three curves of the board",
+                        [&curves] { return curves.GetText(IDC_BUTTON_DA_CURVES_DO_IT) == "Do IV"; }));
+    UseSimulatedBoard();
+    EXPECT_EQ(curves.GetText(IDC_EDIT_FRAME_NUMBER), "3");
+    EXPECT_EQ(board.FindTransfer(DPRAM_FIRST_TABLE_WORD + 17, 1), -1) << "the board was told of two ramps";
+    EXPECT_GE(board.FindTransfer(DPRAM_FIRST_TABLE_WORD + CURVE_RAMP_WORD_CURVES, 3), 0);
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
 }
