@@ -206,14 +206,6 @@ protected:
         QToolButton::mouseMoveEvent(pEvent);
         pEvent->ignore();
     }
-    // Qt keeps every mouse event from a disabled button, and so from the bar, whose tip then
-    // could not say why the button is greyed: the mouse passes through it to the bar.
-    void changeEvent(QEvent* pEvent) override
-    {
-        QToolButton::changeEvent(pEvent);
-        if (pEvent->type() == QEvent::EnabledChange)
-            setAttribute(Qt::WA_TransparentForMouseEvents, !isEnabledTo(parentWidget()));
-    }
     void enterEvent(QEnterEvent* pEvent) override
     {
         QToolButton::enterEvent(pEvent);
@@ -311,7 +303,11 @@ void ApplyButton(CToolBar::Buttons& buttons, int nIndex)
     auto* pButton = qobject_cast<QToolButton*>(pItemWidget);
     if (!pButton)
         return;
-    pButton->setEnabled((button.fsState & TBSTATE_ENABLED) != 0);
+    const bool bEnabled = (button.fsState & TBSTATE_ENABLED) != 0;
+    pButton->setEnabled(bEnabled);
+    // Qt keeps every mouse event from a disabled button, and so from the bar, whose tip then could
+    // not say why the button is greyed: the mouse passes through it to the bar.
+    pButton->setAttribute(Qt::WA_TransparentForMouseEvents, !bEnabled);
     const bool bChecked = (button.fsState & TBSTATE_CHECKED) != 0;
     pButton->setCheckable(bChecked || (button.fsStyle & TBSTYLE_CHECK));
     pButton->setChecked(bChecked);

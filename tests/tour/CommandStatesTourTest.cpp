@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QWidget>
+
 #include <string>
 #include <vector>
 
@@ -52,6 +54,11 @@ protected:
         CRect rect;
         pBar->GetItemRect(pBar->CommandToIndex(nID), &rect);
         const POINT centre = {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+        // The frame holds its bars disabled for a moment after it laid them out.
+        if (::testing::AssertionResult held =
+                WaitFor("the bar taking the mouse", [pBar] { return pBar->GetWidget()->isEnabled(); });
+            !held)
+            return held;
         // The cursor goes where the mouse goes, as it does under a real mouse.
         POINT screen = centre;
         pBar->ClientToScreen(&screen);
