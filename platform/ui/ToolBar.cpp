@@ -175,6 +175,9 @@ public:
     {
         setAutoRaise(true);
         setFocusPolicy(Qt::NoFocus);
+        // Qt drops a move with no button held over a widget that does not track the mouse, before
+        // it could reach the bar: the bar's tips follow the mouse over its buttons.
+        setMouseTracking(true);
         connect(this, &QToolButton::clicked, this, [this] { OnClicked(); });
     }
 
@@ -195,16 +198,13 @@ protected:
         QToolButton::mouseReleaseEvent(pEvent);
         Repaint();
     }
-    // The bar is one window: a move over a button is a move over the bar.
+    // The bar is one window: a move over a button is a move over the bar. Left to the bar, it
+    // comes as the bar's own input, through the windows' PreTranslateMessage (where the tips hear
+    // of it) as over any window.
     void mouseMoveEvent(QMouseEvent* pEvent) override
     {
         QToolButton::mouseMoveEvent(pEvent);
-        const auto pButtons = m_pButtons.lock();
-        if (!pButtons || !pButtons->pWidget)
-            return;
-        const QPoint point = mapTo(pButtons->pWidget, pEvent->position().toPoint());
-        const WPARAM wFlags = (pEvent->buttons() & Qt::LeftButton) ? MK_LBUTTON : 0;
-        ::SendMessage(pButtons->hBar, WM_MOUSEMOVE, wFlags, MAKELPARAM(point.x(), point.y()));
+        pEvent->ignore();
     }
     void enterEvent(QEnterEvent* pEvent) override
     {
@@ -303,7 +303,11 @@ void ApplyButton(CToolBar::Buttons& buttons, int nIndex)
     auto* pButton = qobject_cast<QToolButton*>(pItemWidget);
     if (!pButton)
         return;
-    pButton->setEnabled((button.fsState & TBSTATE_ENABLED) != 0);
+    const bool bEnabled = (button.fsState & TBSTATE_ENABLED) != 0;
+    pButton->setEnabled(bEnabled);
+    // Qt keeps every mouse event from a disabled button, and so from the bar, whose tip then could
+    // not say why the button is greyed: the mouse passes through it to the bar.
+    pButton->setAttribute(Qt::WA_TransparentForMouseEvents, !bEnabled);
     const bool bChecked = (button.fsState & TBSTATE_CHECKED) != 0;
     pButton->setCheckable(bChecked || (button.fsStyle & TBSTYLE_CHECK));
     pButton->setChecked(bChecked);

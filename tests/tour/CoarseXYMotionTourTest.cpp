@@ -99,6 +99,8 @@ TEST_F(CoarseXYMotionTour, TheFibrePanelSetsTheFibresVoltageAndSlidesTheFibreFro
     EXPECT_EQ(strTitle, "Optical Fiber Motion");
     const CTourControls panel(pPanel, "the Optical Fiber Motion panel");
     EXPECT_TRUE(GetMicro()->IsWithdrawing()) << "the tip keeps away from the sample while it slides";
+    // No scan starts under a sliding fibre: the scan bar waits for the panel to close.
+    EXPECT_TRUE(WaitFor("the scan bar greyed", [] { return !GetTopoDlgBar()->IsWindowEnabled(); }));
 
     ASSERT_TRUE(panel.Type(IDC_EDIT_XY_COARSE_APPROACH_FIBER_VOLTAGE, "10\n"));
     ASSERT_TRUE(
@@ -117,6 +119,7 @@ TEST_F(CoarseXYMotionTour, TheFibrePanelSetsTheFibresVoltageAndSlidesTheFibreFro
     ASSERT_TRUE(Menu("View/Coarse XY motion"));
     EXPECT_EQ(CoarsePanel(), nullptr);
     EXPECT_EQ(GetMicro()->IsWithdrawing() != FALSE, bWithdrawnBefore);
+    EXPECT_TRUE(WaitFor("the scan bar back", [] { return GetTopoDlgBar()->IsWindowEnabled() != FALSE; }));
     ASSERT_TRUE(Menu("View/Coarse XY motion"));
     ASSERT_NE(CoarsePanel(), nullptr);
     EXPECT_DOUBLE_EQ(CoarsePanel()->GetFiberVoltage(), 10.0);

@@ -1,13 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <QWidget>
+
 #include <string>
 #include <vector>
 
+#include "controls/PPToolTip.h"
 #include "devices/DeviceAccessors.h"
 #include "devices/Electronics.h"
 #include "dsp/Dsp.h"
 #include "dsp/DspAccessors.h"
+#include "platform/ui/Cursor.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/ToolBar.h"
+#include "resources/Resource.h"
+#include "tour/TourControls.h"
 #include "tour/TourTest.h"
 
 namespace
@@ -34,6 +41,46 @@ protected:
                 EXPECT_EQ(MenuState({"Advanced", pszMenu, pszItem}) & MF_CHECKED,
                           std::string(pszItem) == pszChoice ? MF_CHECKED : 0)
                     << pszMenu << "/" << pszItem;
+    }
+    // The mouse rests on the shown button of the command until its tip shows; the tip's text.
+    ::testing::AssertionResult TipOf(UINT nID, CString* pstrTip)
+    {
+        CToolBar* pBar = nullptr;
+        for (CToolBar* pHolder : ToolBarsWith(nID))
+            if (pHolder->IsWindowVisible() && !pHolder->SendMessage(TB_ISBUTTONHIDDEN, nID, 0))
+                pBar = pHolder;
+        if (!pBar)
+            return ::testing::AssertionFailure() << "no shown toolbar holds the button";
+        CRect rect;
+        pBar->GetItemRect(pBar->CommandToIndex(nID), &rect);
+        const POINT centre = {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+        // The frame holds its bars disabled for a moment after it laid them out.
+        if (::testing::AssertionResult held =
+                WaitFor("the bar taking the mouse", [pBar] { return pBar->GetWidget()->isEnabled(); });
+            !held)
+            return held;
+        // The cursor goes where the mouse goes, as it does under a real mouse.
+        POINT screen = centre;
+        pBar->ClientToScreen(&screen);
+        SetCursorPos(screen.x, screen.y);
+        tour_input::MoveMouse(pBar, &centre);
+        const auto shown = [nID]
+        {
+            const CPPToolTip* pTip = CPPToolTip::GetActiveTooltip();
+            return pTip && pTip->GetState() == 2 && pTip->GetDisplayedRecord().nIDTool == nID;
+        };
+        if (::testing::AssertionResult waited = WaitFor("the button's tip", shown); !waited)
+            return waited;
+        CPPToolTip* pTip = CPPToolTip::GetActiveTooltip();
+        *pstrTip = pTip->GetDisplayedRecord().strText;
+        pTip->HideNow();
+        // The mouse leaves the bar, so that the next rest shows a tip again.
+        POINT away = {0, 0};
+        MainWindow()->ClientToScreen(&away);
+        SetCursorPos(away.x, away.y);
+        const POINT corner = {0, 0};
+        tour_input::MoveMouse(MainWindow(), &corner);
+        return ::testing::AssertionSuccess();
     }
     // File/Exit, and the program started again on the same settings, showing the acquisition face.
     ::testing::AssertionResult Restart()
@@ -124,4 +171,28 @@ TEST_F(CommandStatesTour, TheSecureButtonsChoiceIsMarkedBeforeAndDuringAnAcquisi
     ASSERT_TRUE(Menu("Acquisition/Finish"));
     ASSERT_TRUE(Restart());
     EXPECT_EQ(MenuState(arrItem) & MF_CHECKED, iFresh);
+}
+
+// A button that cannot be pressed says why in its tip: the conditions it waits for, the ones not
+// met in italics; a button whose conditions hold lists them met.
+TEST_F(CommandStatesTour, AButtonsTipListsTheConditionsItWaitsForAndMarksThoseNotMet)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Menu("Mode/Acquisition"));
+    CString strTip;
+    ASSERT_TRUE(TipOf(ID_ACQUISITION_FINISH, &strTip));
+    EXPECT_NE(strTip.Find("To use this feature, these conditions must be met:"), -1) << strTip.GetString();
+    EXPECT_NE(strTip.Find("<i>Acquisition must be started.</i>"), -1) << strTip.GetString();
+    ASSERT_TRUE(TipOf(ID_ACQUISITION_START, &strTip));
+    EXPECT_NE(strTip.Find("> Acquisition cannot be running in any Zolt instance.<br>"), -1)
+        << strTip.GetString();
+
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(TipOf(ID_ACQUISITION_START, &strTip));
+    EXPECT_NE(strTip.Find("<i>Acquisition cannot be running in any Zolt instance.</i>"), -1)
+        << strTip.GetString();
+    ASSERT_TRUE(TipOf(ID_ACQUISITION_FINISH, &strTip));
+    EXPECT_EQ(strTip.Find("these conditions must be met"), -1) << strTip.GetString();
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
 }

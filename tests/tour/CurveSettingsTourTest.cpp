@@ -18,6 +18,7 @@
 #include "acquisition/Feedback.h"
 #include "acquisition/ForceClampSettings.h"
 #include "acquisition/GlobalAccessors.h"
+#include "console/ConsoleAccessors.h"
 #include "console/DialogFeedback.h"
 #include "console/MainDAFrame.h"
 #include "console/ModelessPropertySheetFZ.h"
@@ -29,6 +30,7 @@
 #include "console/PageForceClampProcess.h"
 #include "console/PageForceClampSetPointEvolution.h"
 #include "console/PageForceClampSettings.h"
+#include "console/TopoDlgBar.h"
 #include "data/CurveFZ.h"
 #include "dsp/DPRam.h"
 #include "dsp/Dsp.h"
@@ -221,10 +223,18 @@ TEST_F(CurveSettingsTour, ARunStoppedAfterTwoCurvesKeepsAndAveragesTheTwoThatCam
     ASSERT_TRUE(WaitFor("the two curves of the board",
                         [&curves] { return curves.GetText(IDC_EDIT_FRAME_NUMBER) == "2"; }));
     ASSERT_EQ(curves.GetText(IDC_BUTTON_DA_CURVES_DO_IT), "Stop");
+    // While the ramps run, the scan bar waits and the window that runs them stays.
+    EXPECT_TRUE(WaitFor("the scan bar greyed", [] { return !GetTopoDlgBar()->IsWindowEnabled(); }));
+    CPSFrameFZ* pFrame = CurveFrame(CURVE_KIND_FZ);
+    OnBox("Cannot close now. Press 'Stop' first", IDOK);
+    ASSERT_TRUE(Menu("View/FZ"));
+    ASSERT_EQ(CurveFrame(CURVE_KIND_FZ), pFrame) << "View/FZ closed the window of a running acquisition";
+    EXPECT_TRUE(pFrame->IsWindowVisible());
     ASSERT_TRUE(curves.Press(IDC_BUTTON_DA_CURVES_DO_IT));
     ASSERT_TRUE(WaitFor("the end of the stopped run",
                         [&curves] { return curves.GetText(IDC_BUTTON_DA_CURVES_DO_IT) == "Do FZ"; }));
     UseSimulatedBoard();
+    EXPECT_TRUE(WaitFor("the scan bar back", [] { return GetTopoDlgBar()->IsWindowEnabled() != FALSE; }));
     EXPECT_EQ(curves.GetText(IDC_EDIT_FRAME_NUMBER), "2");
 
     // A typed number past the last curve that came is told and shows the second curve.

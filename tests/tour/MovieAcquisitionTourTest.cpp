@@ -84,12 +84,18 @@ TEST_F(MovieAcquisitionTour, TheSetupDialogStartsARunThatWritesEveryFrameOfTheSc
     EXPECT_FALSE(MoviesIn(saved).empty()) << "the run made no movie file";
     ASSERT_TRUE(
         WaitFor("the setup dialog to go", [this] { return Frame()->m_pDialogMovieAcquisition == nullptr; }));
+    // Every frame keeps the scan the run started with: the scan bar and the position window wait.
+    EXPECT_TRUE(WaitFor("the scan bar greyed", [] { return !GetTopoDlgBar()->IsWindowEnabled(); }));
+    const ::testing::AssertionResult position = Menu("View/Position");
+    EXPECT_FALSE(position);
+    EXPECT_NE(std::string(position.message()).find("is disabled"), std::string::npos) << position.message();
 
     // Three frames of the scan, then Stop & Save keeps them.
     ASSERT_TRUE(WaitForMovieFrames(3, 60000));
     ASSERT_EQ(Frame()->m_pDialogMovieAcquisitionInProgress, pRun) << "the run ended before its third frame";
     ASSERT_TRUE(run.Press(ID_BUTTON_STOPANDSAVE));
     ASSERT_EQ(Frame()->m_pDialogMovieAcquisitionInProgress, nullptr) << "Stop & Save left the run going";
+    EXPECT_TRUE(WaitFor("the scan bar back", [] { return GetTopoDlgBar()->IsWindowEnabled() != FALSE; }));
     const std::vector<std::string> arrMovies = MoviesIn(saved);
     ASSERT_FALSE(arrMovies.empty());
     for (const std::string& strName : arrMovies)

@@ -111,8 +111,10 @@ protected:
         bar.GetItemRect(nIndex, &rect);
         ASSERT_FALSE(rect.IsRectEmpty());
         const QPoint point(bRightEdge ? rect.right - 2 : rect.left + 2, rect.top + rect.Height() / 2);
+        // A disabled button lets the mouse through to the bar.
         QWidget* pTarget = bar.GetWidget()->childAt(point);
-        ASSERT_NE(pTarget, nullptr);
+        if (!pTarget)
+            pTarget = bar.GetWidget();
         const QPoint local = pTarget->mapFrom(bar.GetWidget(), point);
         QMouseEvent press(QEvent::MouseButtonPress, local, pTarget->mapToGlobal(local), Qt::LeftButton,
                           Qt::LeftButton, Qt::NoModifier);
