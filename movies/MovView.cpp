@@ -464,16 +464,18 @@ void CMovView::DrawMovieLayers(CDC* pDC, const RECT& rect)
     const CImageMovie* pMovie = GetMovie();
     if (!pDC || !pMovie)
         return;
-    const int iWidth = rect.right - rect.left;
-    const int iHeight = rect.bottom - rect.top;
+    // The layers lie over the frame, which in the top view keeps its aspect and so covers only a
+    // part of a window of another shape: a text placed at the middle stays at the frame's middle.
+    const SIZE rectSize = {rect.right - rect.left, rect.bottom - rect.top};
+    const SIZE drawn = pMovie->GetDrawnFrameSize(&rectSize);
     for (CGraphicLayer* pLayer : m_arrLayers)
     {
         if (!pLayer || !pLayer->IsActive())
             continue;
         if (pMovie->GetViewType())
-            pLayer->DrawScaled(pDC, iWidth, iHeight, this, rect.left, rect.top);
+            pLayer->DrawScaled(pDC, drawn.cx, drawn.cy, this, rect.left, rect.top);
         else
-            pLayer->Draw(pDC, SIZE{iWidth, iHeight}, 0, rect.left, rect.top);
+            pLayer->Draw(pDC, drawn, 0, rect.left, rect.top);
     }
 }
 

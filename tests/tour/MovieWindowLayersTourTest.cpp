@@ -89,6 +89,57 @@ TEST_F(MovieWindowLayersTour, ParameterLayerPutsATypedTextOverTheMovieAndEditsIt
     EXPECT_EQ(pView->FindLayer(LAYER_NAME_PARAMETER), pLayer);
 }
 
+// The 12 x 6 frames keep their aspect, so in a window of another shape they cover only a part of
+// it: the text of a new layer stands at the middle of the frame.
+TEST_F(MovieWindowLayersTour, AParameterTextStandsAtTheMiddleOfTheFrameInAWindowOfAnotherShape)
+{
+    CMovView* pView = OpenRidgeMovie();
+    ASSERT_NE(pView, nullptr);
+    ASSERT_TRUE(Menu("Display/Frame by Frame"));
+    ASSERT_TRUE(Menu("Display/First Frame"));
+    TourPicture_t before;
+    ASSERT_TRUE(WaitForSteadyPicture(pView, "the first frame held", &before));
+    const CImageMovie* pMovie = pView->GetMovie();
+    const int iFrameWidth = static_cast<int>(12 * pMovie->GetScale());
+    const int iFrameHeight = static_cast<int>(6 * pMovie->GetScale());
+    ASSERT_GT(iFrameHeight, 40);
+    ASSERT_GT(before.cy, iFrameHeight + 20) << "the window is as flat as the frame";
+
+    OnDialog("New Parameter Layer",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Press(IDC_RADIO_PARAM_FIXED));
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_PARAM_FIXED_TEXT, "XXXX"));
+                 EXPECT_TRUE(dialog.Check(IDC_CHECK_PARAM_LAYER_FONT_PROP_SIZE, true));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Display/Parameter layer..."));
+    const auto* pLayer = dynamic_cast<const CGraphicLayerParam*>(pView->FindLayer(LAYER_NAME_PARAMETER));
+    ASSERT_NE(pLayer, nullptr);
+    TourPicture_t after;
+    ASSERT_TRUE(WaitForPicture(
+        pView, "the text over the frame", [&before](const TourPicture_t& now) { return !(now == before); },
+        &after));
+    ASSERT_EQ(after.cx, before.cx);
+    ASSERT_EQ(after.cy, before.cy);
+    int left = after.cx, right = -1, top = after.cy, bottom = -1;
+    for (int y = 0; y < after.cy; ++y)
+        for (int x = 0; x < after.cx; ++x)
+            if (after.At(x, y) != before.At(x, y))
+            {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    ASSERT_GE(right, left) << "nothing was written";
+    // Centred on the frame, its top at the frame's half height.
+    EXPECT_NEAR((left + right) / 2.0, iFrameWidth / 2.0, 3.0);
+    EXPECT_GE(top, iFrameHeight / 2);
+    EXPECT_LT(top, iFrameHeight / 2 + iFrameWidth / 20);
+    EXPECT_LT(bottom, iFrameHeight) << "the text runs off the frame";
+}
+
 TEST_F(MovieWindowLayersTour, FunctionGeneratorTakesTheFramesGridAndOpensTheComputedImage)
 {
     ASSERT_NE(OpenRidgeMovie(), nullptr);
