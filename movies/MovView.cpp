@@ -489,12 +489,16 @@ void CMovView::InvalidateMovie(const RECT* pRect, BOOL bErase)
 double CMovView::GetClientScale() const
 {
     const CImageMovie* pMovie = GetMovie();
+    if (!pMovie)
+        return 1.0;
+    // Over the frame as it is drawn: in a window of another shape than the frame the frame covers
+    // only a part of it, and the client's edges are not the frame's.
     CRect rcClient;
     GetClientRect(&rcClient);
-    const int iColumns = pMovie ? pMovie->GetFrameColumns() : 0;
-    const int iRows = pMovie ? pMovie->GetFrameRows() : 0;
+    const SIZE client = {rcClient.Width(), rcClient.Height()};
+    const SIZE drawn = pMovie->GetDrawnFrameSize(&client);
     const double lfScale =
-        std::min(AxisScale(rcClient.Width(), iColumns), AxisScale(rcClient.Height(), iRows));
+        std::min(AxisScale(drawn.cx, pMovie->GetFrameColumns()), AxisScale(drawn.cy, pMovie->GetFrameRows()));
     return std::isfinite(lfScale) && lfScale > 0.0 ? lfScale : 1.0;
 }
 
