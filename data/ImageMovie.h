@@ -177,6 +177,8 @@ public:
     // The current frame at the top left of the DC: in the top view at the drawing scale, in 3D at
     // the given size.
     void DrawCurrentFrame(CDC* pDC, const SIZE* pSize);
+    // The size DrawCurrentFrame gives the frame: the layers over it are laid out on that size.
+    SIZE GetDrawnFrameSize(const SIZE* pSize) const;
     const BITMAPINFOHEADER* GetBitmapInfo() const { return m_pBitmapInfo.get(); }
     const BYTE* GetBitmapBits() const { return m_pBitmapBits.get(); }
     HDRAWDIB GetDrawDib() const { return m_hDrawDib; }

@@ -141,15 +141,16 @@ void CImageMovie::DrawCurrentFrame(CDC* pDC, const SIZE* pSize)
     PrepareFrameBitmap(f, pSize);
     if (!m_pBitmapInfo || !m_pBitmapBits)
         return;
-    int iWidth = static_cast<int>(GetFrameColumns() * m_fScale);
-    int iHeight = static_cast<int>(GetFrameRows() * m_fScale);
-    if (m_bViewType && pSize)
-    {
-        iWidth = static_cast<int>(pSize->cx);
-        iHeight = static_cast<int>(pSize->cy);
-    }
-    DrawDibDraw(m_hDrawDib, pDC->GetSafeHdc(), 0, 0, iWidth, iHeight, m_pBitmapInfo.get(),
+    const SIZE drawn = GetDrawnFrameSize(pSize);
+    DrawDibDraw(m_hDrawDib, pDC->GetSafeHdc(), 0, 0, drawn.cx, drawn.cy, m_pBitmapInfo.get(),
                 m_pBitmapBits.get(), 0, 0, m_pBitmapInfo->biWidth, m_pBitmapInfo->biHeight, DDF_HALFTONE);
+}
+
+SIZE CImageMovie::GetDrawnFrameSize(const SIZE* pSize) const
+{
+    if (m_bViewType && pSize)
+        return *pSize;
+    return {static_cast<LONG>(GetFrameColumns() * m_fScale), static_cast<LONG>(GetFrameRows() * m_fScale)};
 }
 
 void CImageMovie::NextFrame()

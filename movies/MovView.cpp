@@ -464,16 +464,18 @@ void CMovView::DrawMovieLayers(CDC* pDC, const RECT& rect)
     const CImageMovie* pMovie = GetMovie();
     if (!pDC || !pMovie)
         return;
-    const int iWidth = rect.right - rect.left;
-    const int iHeight = rect.bottom - rect.top;
+    // The layers lie over the frame, which in the top view keeps its aspect and so covers only a
+    // part of a window of another shape: a text placed at the middle stays at the frame's middle.
+    const SIZE rectSize = {rect.right - rect.left, rect.bottom - rect.top};
+    const SIZE drawn = pMovie->GetDrawnFrameSize(&rectSize);
     for (CGraphicLayer* pLayer : m_arrLayers)
     {
         if (!pLayer || !pLayer->IsActive())
             continue;
         if (pMovie->GetViewType())
-            pLayer->DrawScaled(pDC, iWidth, iHeight, this, rect.left, rect.top);
+            pLayer->DrawScaled(pDC, drawn.cx, drawn.cy, this, rect.left, rect.top);
         else
-            pLayer->Draw(pDC, SIZE{iWidth, iHeight}, 0, rect.left, rect.top);
+            pLayer->Draw(pDC, drawn, 0, rect.left, rect.top);
     }
 }
 
@@ -487,12 +489,16 @@ void CMovView::InvalidateMovie(const RECT* pRect, BOOL bErase)
 double CMovView::GetClientScale() const
 {
     const CImageMovie* pMovie = GetMovie();
+    if (!pMovie)
+        return 1.0;
+    // Over the frame as it is drawn: in a window of another shape than the frame the frame covers
+    // only a part of it, and the client's edges are not the frame's.
     CRect rcClient;
     GetClientRect(&rcClient);
-    const int iColumns = pMovie ? pMovie->GetFrameColumns() : 0;
-    const int iRows = pMovie ? pMovie->GetFrameRows() : 0;
+    const SIZE client = {rcClient.Width(), rcClient.Height()};
+    const SIZE drawn = pMovie->GetDrawnFrameSize(&client);
     const double lfScale =
-        std::min(AxisScale(rcClient.Width(), iColumns), AxisScale(rcClient.Height(), iRows));
+        std::min(AxisScale(drawn.cx, pMovie->GetFrameColumns()), AxisScale(drawn.cy, pMovie->GetFrameRows()));
     return std::isfinite(lfScale) && lfScale > 0.0 ? lfScale : 1.0;
 }
 

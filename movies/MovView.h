@@ -71,9 +71,9 @@ public:
     // Every active layer over the frame.
     void DrawMovieLayers(CDC* pDC, const RECT& rect);
 
-    // Client pixels and frame cells: row 0 is at the bottom of the window. The scale is the
-    // smaller of (client width - 1) / (columns - 1) and (client height - 1) / (rows - 1); a movie
-    // of one column or one row scales by the other axis.
+    // Client pixels and frame cells: row 0 is at the bottom of the frame. The scale is the smaller
+    // of (drawn width - 1) / (columns - 1) and (drawn height - 1) / (rows - 1) of the frame as it
+    // is drawn; a movie of one column or one row scales by the other axis.
     POINT ClientToMatrix(POINT point) const;
     POINT MatrixToClient(int iColumn, int iRow) const;
     double GetClientScale() const;

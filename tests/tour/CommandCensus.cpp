@@ -1603,7 +1603,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu Display/Parameter layer...
         {"Analysis/IDR_NEWMOVIE", ID_MOVIE_PARAM_LAYER, CensusKind_e::EXERCISED,
          "MovieWindowLayersTour.ParameterLayerPutsATypedTextOverTheMovieAndEditsItTheNextTime, "
-         "ParameterTextTour.AMoviesParameterTextShowsTheLineOfItsWordFileForEachFrame"},
+         "ParameterTextTour.AMoviesParameterTextShowsTheLineOfItsWordFileForEachFrame, "
+         "MovieWindowLayersTour.AParameterTextStandsAtTheMiddleOfTheFrameInAWindowOfAnotherShape"},
         // menu Settings/Movie Settings
         {"Analysis/IDR_NEWMOVIE", ID_SETTINGS_MOVIE_SETTINGS, CensusKind_e::EXERCISED,
          "MovieFiltersTour.TheMovieSettingsSetTheSpeedAndThePaletteRange"},
@@ -1642,7 +1643,8 @@ const std::vector<CensusRow_t>& CommandCensus()
          "MovieAnalysisTour.ParticleMovementFollowsTheBumpAndShowsItsTrack"},
         // menu Process/Profile and a toolbar button
         {"Analysis/IDR_NEWMOVIE", ID_MOVIE_PROCESS_PROFILE, CensusKind_e::EXERCISED,
-         "MovieAnalysisTour.ProfilesAcrossFramesOpenAsAnImageAndAnAverageCurve"},
+         "MovieAnalysisTour.ProfilesAcrossFramesOpenAsAnImageAndAnAverageCurve, "
+         "MovieWindowLayersTour.AProfileClickedAcrossTheFrameOfAWideWindowTakesItsFirstAndLastColumns"},
         // menu Process/Average profile
         {"Analysis/IDR_NEWMOVIE", ID_MOVIE_AVERAGE_PROFILE, CensusKind_e::EXERCISED,
          "MovieAnalysisTour.ProfilesAcrossFramesOpenAsAnImageAndAnAverageCurve"},

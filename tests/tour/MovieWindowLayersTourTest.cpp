@@ -8,6 +8,7 @@
 
 #include "common/MovieFiles.h"
 #include "data/GraphicLayer.h"
+#include "data/GraphicLayerMovProfiles.h"
 #include "data/GraphicLayerParam.h"
 #include "data/ImageMovie.h"
 #include "data/ImageSTM.h"
@@ -87,6 +88,111 @@ TEST_F(MovieWindowLayersTour, ParameterLayerPutsATypedTextOverTheMovieAndEditsIt
     OnDialog("Edit Parameter Layer", [](CTourControls& dialog) { EXPECT_TRUE(dialog.Press(IDCANCEL)); });
     ASSERT_TRUE(Menu("Display/Parameter layer..."));
     EXPECT_EQ(pView->FindLayer(LAYER_NAME_PARAMETER), pLayer);
+}
+
+// The 12 x 6 frames keep their aspect, so in a window of another shape they cover only a part of
+// it: the text of a new layer stands at the middle of the frame.
+TEST_F(MovieWindowLayersTour, AParameterTextStandsAtTheMiddleOfTheFrameInAWindowOfAnotherShape)
+{
+    CMovView* pView = OpenRidgeMovie();
+    ASSERT_NE(pView, nullptr);
+    ASSERT_TRUE(Menu("Display/Frame by Frame"));
+    ASSERT_TRUE(Menu("Display/First Frame"));
+    TourPicture_t before;
+    ASSERT_TRUE(WaitForSteadyPicture(pView, "the first frame held", &before));
+    const CImageMovie* pMovie = pView->GetMovie();
+    const int iFrameWidth = static_cast<int>(12 * pMovie->GetScale());
+    const int iFrameHeight = static_cast<int>(6 * pMovie->GetScale());
+    ASSERT_GT(iFrameHeight, 40);
+    ASSERT_GT(before.cy, iFrameHeight + 20) << "the window is as flat as the frame";
+
+    OnDialog("New Parameter Layer",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Press(IDC_RADIO_PARAM_FIXED));
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_PARAM_FIXED_TEXT, "XXXX"));
+                 EXPECT_TRUE(dialog.Check(IDC_CHECK_PARAM_LAYER_FONT_PROP_SIZE, true));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Display/Parameter layer..."));
+    const auto* pLayer = dynamic_cast<const CGraphicLayerParam*>(pView->FindLayer(LAYER_NAME_PARAMETER));
+    ASSERT_NE(pLayer, nullptr);
+    TourPicture_t after;
+    ASSERT_TRUE(WaitForPicture(
+        pView, "the text over the frame", [&before](const TourPicture_t& now) { return !(now == before); },
+        &after));
+    ASSERT_EQ(after.cx, before.cx);
+    ASSERT_EQ(after.cy, before.cy);
+    int left = after.cx, right = -1, top = after.cy, bottom = -1;
+    for (int y = 0; y < after.cy; ++y)
+        for (int x = 0; x < after.cx; ++x)
+            if (after.At(x, y) != before.At(x, y))
+            {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    ASSERT_GE(right, left) << "nothing was written";
+    // Centred on the frame, its top at the frame's half height.
+    EXPECT_NEAR((left + right) / 2.0, iFrameWidth / 2.0, 3.0);
+    EXPECT_GE(top, iFrameHeight / 2);
+    EXPECT_LT(top, iFrameHeight / 2 + iFrameWidth / 20);
+    EXPECT_LT(bottom, iFrameHeight) << "the text runs off the frame";
+}
+
+// In a window much wider than the frame the frame fills only the window's height: a profile
+// clicked from the frame's left edge to its right edge runs over every column and is drawn there.
+TEST_F(MovieWindowLayersTour, AProfileClickedAcrossTheFrameOfAWideWindowTakesItsFirstAndLastColumns)
+{
+    CMovView* pView = OpenRidgeMovie();
+    ASSERT_NE(pView, nullptr);
+    ASSERT_TRUE(Menu("Display/Frame by Frame"));
+    ActiveWindow()->MoveWindow(0, 0, 900, 260);
+    CRect client;
+    ASSERT_TRUE(WaitFor("the wide window",
+                        [&]
+                        {
+                            pView->GetClientRect(&client);
+                            return client.Width() > 3 * client.Height();
+                        }));
+    const CImageMovie* pMovie = pView->GetMovie();
+    const int iFrameWidth = static_cast<int>(12 * pMovie->GetScale());
+    const int iFrameHeight = static_cast<int>(6 * pMovie->GetScale());
+    ASSERT_GT(iFrameWidth, 60);
+    ASSERT_LT(iFrameWidth, client.Width() / 2) << "the frame is not fitted to the window's height";
+
+    ASSERT_TRUE(Menu("Process/Profile"));
+    const POINT a = {2, iFrameHeight / 2};
+    const POINT b = {iFrameWidth - 3, iFrameHeight / 2};
+    const size_t uWindows = Windows().size();
+    // The right button puts the line's last point.
+    ASSERT_TRUE(Do("clicking a line across the frame, its end with the right button",
+                   [pView, a, b]
+                   {
+                       pView->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(a.x, a.y));
+                       pView->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(a.x, a.y));
+                       pView->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(a.x, a.y));
+                       pView->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(b.x, b.y));
+                       pView->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(b.x, b.y));
+                       return ::testing::AssertionSuccess();
+                   }));
+    ASSERT_TRUE(WaitFor("the profile image", [&] { return Windows().size() == uWindows + 1; }))
+        << WindowTitles();
+    const auto* pLayer =
+        dynamic_cast<const CGraphicLayerMovProfiles*>(pView->FindLayer(LAYER_NAME_MOVIE_PROFILES));
+    ASSERT_NE(pLayer, nullptr);
+    ASSERT_EQ(pLayer->GetPoints().GetSize(), 2);
+    EXPECT_EQ(pLayer->GetPoint(0).x, 0);
+    EXPECT_EQ(pLayer->GetPoint(1).x, 11) << "the right edge of the frame is not its last column";
+    EXPECT_EQ(pLayer->GetPoint(0).y, pLayer->GetPoint(1).y);
+    // The line lies over the frame, from edge to edge.
+    const POINT from = pView->FramePixelToClient(pLayer->GetPoint(0));
+    const POINT to = pView->FramePixelToClient(pLayer->GetPoint(1));
+    EXPECT_LE(from.x, 2);
+    EXPECT_GE(to.x, iFrameWidth - 3);
+    EXPECT_LT(to.x, iFrameWidth);
+    EXPECT_NEAR(to.y, iFrameHeight / 2, pMovie->GetScale());
 }
 
 TEST_F(MovieWindowLayersTour, FunctionGeneratorTakesTheFramesGridAndOpensTheComputedImage)

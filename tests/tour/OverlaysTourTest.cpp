@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -98,6 +99,18 @@ bool HasColour(const TourPicture_t& picture, COLORREF color)
         if (pixel == color)
             return true;
     return false;
+}
+
+// The smallest rectangle holding every pixel of the colour, its right and bottom inside.
+RECT BoxOf(const TourPicture_t& picture, COLORREF color)
+{
+    RECT box{picture.cx, picture.cy, -1, -1};
+    for (int y = 0; y < picture.cy; ++y)
+        for (int x = 0; x < picture.cx; ++x)
+            if (picture.At(x, y) == color)
+                box = {std::min<LONG>(box.left, x), std::min<LONG>(box.top, y), std::max<LONG>(box.right, x),
+                       std::max<LONG>(box.bottom, y)};
+    return box;
 }
 } // namespace
 
@@ -211,31 +224,44 @@ TEST_F(OverlaysTour, ALatticeSavedInTheOlderFormIsDrawnOverItsImageAndSavedInThe
 
 TEST_F(OverlaysTour, TheFloodingDialogDrawsThePerimetersOfThePitsWhenAsked)
 {
-    // A flat image with one square pit, as a native file.
+    // A flat image with one pit away from the middle, as a native file: the image is shown turned
+    // by half a turn, and the perimeters must turn with it.
     CImageSTM image;
     image.SetSize(64, 64);
     for (int r = 0; r < 64; ++r)
         for (int c = 0; c < 64; ++c)
-            image.m_mxData[r][c] = r >= 20 && r < 40 && c >= 20 && c < 40 ? 0.0 : 1.0;
+            image.m_mxData[r][c] = r >= 8 && r < 24 && c >= 36 && c < 56 ? 0.0 : 1.0;
     image.UpdateLimits();
     image.SetXAmplitude(CMeasure(64.0, "nm"));
     image.SetYAmplitude(CMeasure(64.0, "nm"));
     image.SetZAmplitude(CMeasure(1.0, "nm"));
     ASSERT_TRUE(image.SaveToFile(PathText(DataFolder() / "pit.stp")));
     ASSERT_TRUE(Start({(DataFolder() / "pit.stp").string()}));
-    bool bWithout = true;
-    bool bWith = false;
+    TourPicture_t without;
+    TourPicture_t with;
     OnDialog("Flooding",
              [&](CTourControls& dialog)
              {
                  EXPECT_TRUE(dialog.Press(ID_FLOODING_APPLY));
                  CWnd* pPreview = dialog.GetControl(IDC_BUTTON_FLOODING_CUT_STM);
-                 bWithout = HasColour(Shown(pPreview), RGB(40, 252, 80));
+                 without = Shown(pPreview);
                  EXPECT_TRUE(dialog.Check(IDC_FLOODING_CHECK_VIEW_PERIMETERS, true));
-                 bWith = HasColour(Shown(pPreview), RGB(40, 252, 80));
+                 with = Shown(pPreview);
                  EXPECT_TRUE(dialog.Press(IDC_FLOODING_BUTTON_EXIT));
              });
     ASSERT_TRUE(ToolBarButton(ID_PROCESS_FLOODING));
-    EXPECT_FALSE(bWithout) << "the perimeters showed before they were asked for";
-    EXPECT_TRUE(bWith) << "the perimeters of the pit are not drawn over the flooded picture";
+    const COLORREF perimeter = RGB(40, 252, 80);
+    EXPECT_FALSE(HasColour(without, perimeter)) << "the perimeters showed before they were asked for";
+    ASSERT_TRUE(HasColour(with, perimeter))
+        << "the perimeters of the pit are not drawn over the flooded picture";
+    // The pit is the black of the flooded picture; its perimeter runs along its edge.
+    const RECT pit = BoxOf(without, RGB(0, 0, 0));
+    const RECT line = BoxOf(with, perimeter);
+    ASSERT_GT(pit.right - pit.left, 20);
+    EXPECT_LT(pit.right, without.cx / 2) << "the pit is not shown on the left, where the turned image has it";
+    EXPECT_GT(pit.top, without.cy / 2) << "the pit is not shown low, where the turned image has it";
+    EXPECT_NEAR(line.left, pit.left, 2);
+    EXPECT_NEAR(line.right, pit.right, 2);
+    EXPECT_NEAR(line.top, pit.top, 2);
+    EXPECT_NEAR(line.bottom, pit.bottom, 2);
 }
