@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "controls/PPToolTip.h"
 #include "data/Curve.h"
 #include "data/ImageSTM.h"
+#include "litho/expression/DialogPolynomial.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/MessagePump.h"
+#include "platform/ui/RichEditCtrl.h"
 #include "platform/ui/View.h"
 #include "resources/Resource.h"
 #include "tour/TourControls.h"
@@ -79,4 +82,67 @@ TEST_F(FunctionGeneratorTour, TheMainFramesFormulaMakesAnImageWithoutAnyDocument
     ExpectFormulaOpensAWindow("sin(x) * cos(y)");
     ASSERT_TRUE(Menu("File/Function Generator..."));
     EXPECT_NE(WindowTitled("Generated Function"), nullptr) << WindowTitles();
+}
+
+TEST_F(FunctionGeneratorTour, TheEditorWritesTheFormulaEachSymbolShowsItsHelpAndBadFormulasSayWhy)
+{
+    ASSERT_TRUE(Start());
+    OnDialog(CAPTION,
+             [this](CTourControls& dialog)
+             {
+                 auto* pDialog = dynamic_cast<CDialogPolynomial*>(dialog.GetWindow());
+                 ASSERT_NE(pDialog, nullptr);
+                 auto* pExpression = dynamic_cast<CRichEditCtrl*>(dialog.GetControl(IDC_EDIT_POLYNOMIAL));
+                 ASSERT_NE(pExpression, nullptr);
+                 // A function opened from the list takes the selection as its argument.
+                 ASSERT_TRUE(dialog.Type(IDC_EDIT_POLYNOMIAL, "x+1"));
+                 pExpression->SetSel(0, 3);
+                 ASSERT_TRUE(dialog.Open(IDC_LIST_FUNCTIONS, "sin"));
+                 EXPECT_EQ(dialog.GetText(IDC_EDIT_POLYNOMIAL), "sin( x+1 )");
+                 // A symbol chosen in the list shows its help.
+                 ASSERT_TRUE(dialog.Choose(IDC_LIST_FUNCTIONS, "sqrt"));
+                 EXPECT_TRUE(WaitFor("the help of sqrt",
+                                     [pDialog]
+                                     {
+                                         return pDialog->GetToolTip()->GetDisplayedRecord().strText.Find(
+                                                    "<h2><font color=black>sqrt</font></h2>") >= 0;
+                                     }));
+                 // The calculator's keys write at the caret.
+                 ASSERT_TRUE(dialog.Type(IDC_EDIT_POLYNOMIAL, ""));
+                 for (const UINT nKey : {IDC_BUTTON_FG_2, IDC_BUTTON_PRD, IDC_BUTTON_FG_PI})
+                     ASSERT_TRUE(dialog.Press(nKey));
+                 EXPECT_EQ(dialog.GetText(IDC_EDIT_POLYNOMIAL), "2*PI");
+                 // Formulas that cannot be computed say why and make nothing to open.
+                 const struct
+                 {
+                     const char* pszFormula;
+                     const char* pszResults;
+                 } bad[] = {
+                     {"sin( |#| )", "Error. Expression constructed incorrectly."},
+                     {"x +", "Error. Expression constructed incorrectly."},
+                     {"sum(x, 1, 2, 1, x)", "Error. Variable: x is already declared."},
+                     {"2dSPMMin()", "Error. There is not a default image."},
+                 };
+                 for (const auto& row : bad)
+                 {
+                     ASSERT_TRUE(dialog.Type(IDC_EDIT_POLYNOMIAL, row.pszFormula));
+                     ASSERT_TRUE(dialog.Press(ID_MAKE_PREVIEW));
+                     PumpMessagesUntil([&] { return !pDialog->IsRunning(); }, WAIT_BOUND_MS);
+                     EXPECT_EQ(dialog.GetText(IDC_EDIT_COMP_RESULTS), row.pszResults) << row.pszFormula;
+                     EXPECT_FALSE(dialog.IsEnabled(IDCREATE)) << row.pszFormula;
+                 }
+                 // One that compiles but meets a division by zero on its grid says so in a box.
+                 OnBox("Division by zero.", IDOK);
+                 ASSERT_TRUE(dialog.Type(IDC_EDIT_POLYNOMIAL, "1/(x - x)"));
+                 ASSERT_TRUE(dialog.Press(ID_MAKE_PREVIEW));
+                 EXPECT_TRUE(WaitFor("the run's end", [pDialog] { return !pDialog->IsRunning(); }));
+                 EXPECT_FALSE(dialog.IsEnabled(IDCREATE));
+                 // The keys' formula is computed and may be opened.
+                 ASSERT_TRUE(dialog.Type(IDC_EDIT_POLYNOMIAL, "2*PI"));
+                 ASSERT_TRUE(dialog.Press(ID_MAKE_PREVIEW));
+                 ASSERT_TRUE(PumpMessagesUntil([&] { return dialog.IsEnabled(IDCREATE); }, WAIT_BOUND_MS))
+                     << dialog.GetText(IDC_EDIT_COMP_RESULTS).GetString();
+                 ASSERT_TRUE(dialog.Press(IDCANCEL));
+             });
+    ASSERT_TRUE(Menu("File/Function Generator..."));
 }
