@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "acquisition/ApproachMotor.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/ThreadDSP.h"
 #include "acquisition/Topo.h"
 #include "console/ConsoleAccessors.h"
 #include "console/MainDAFrame.h"
@@ -22,6 +24,12 @@ bool IsLaserOn()
 {
     const CElectronics* pUnit = GetElectronics();
     return pUnit && pUnit->IsLaserOn();
+}
+
+bool IsMovingBack()
+{
+    const CThreadDSP* pThread = GetThreadDSP();
+    return pThread && pThread->GetAction() == THREAD_DO_MOVE_BACKWARD_DCMOTOR;
 }
 } // namespace
 
@@ -128,5 +136,41 @@ TEST_F(WizardSheetTour, EachPagesButtonsReachTheUnitTheBoardAndTheScanFromTheHea
     EXPECT_DOUBLE_EQ(pTopo->m_lfFrequency, 2.325);
     EXPECT_NEAR(pTopo->GetSetPoint("V"), -1.5, 1e-4);
     EXPECT_TRUE(IsLaserOn());
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
+
+// The approach step alone also withdraws: its Withdraw moves the motor away from the sample until
+// pressed again, holding the other buttons meanwhile, and an approach after it brings the tip back.
+TEST_F(WizardSheetTour, TheApproachStepAloneWithdrawsUntilStoppedAndApproachesAgain)
+{
+    PrepareWizardFace();
+    OnBox("Control Unit not present. Acquisition will work on SIMULATION mode", IDOK);
+    ASSERT_TRUE(Menu("Acquisition/Start"));
+    CApproachMotor* pMotor = GetMotor();
+    ASSERT_NE(pMotor, nullptr);
+    OnDialog(WIZARD_CAPTION,
+             [&](CTourControls& sheet)
+             {
+                 ASSERT_TRUE(sheet.Press(IDC_BUTTON_WITHDRAW));
+                 EXPECT_TRUE(WaitFor("the motor moving back", [] { return IsMovingBack(); }));
+                 EXPECT_EQ(sheet.GetText(IDC_BUTTON_WITHDRAW), "&Stop");
+                 EXPECT_EQ(sheet.GetText(IDC_STATIC_APPROACH_INFO), "Withdrawing ...");
+                 EXPECT_FALSE(sheet.IsEnabled(IDC_BUTTON_APPROACH));
+                 EXPECT_FALSE(sheet.IsEnabled(IDCANCEL)) << "the sheet closes while the motor withdraws";
+                 ASSERT_TRUE(sheet.Press(IDC_BUTTON_WITHDRAW));
+                 EXPECT_TRUE(WaitFor("the motor stopped", [] { return !IsMovingBack(); }));
+                 EXPECT_EQ(sheet.GetText(IDC_BUTTON_WITHDRAW), "&Withdraw");
+                 EXPECT_EQ(sheet.GetText(IDC_STATIC_APPROACH_INFO), "");
+                 EXPECT_TRUE(sheet.IsEnabled(IDC_BUTTON_APPROACH));
+                 EXPECT_TRUE(sheet.IsEnabled(IDCANCEL));
+                 OnBox("The system is in range!", IDOK);
+                 ASSERT_TRUE(sheet.Press(IDC_BUTTON_APPROACH));
+                 EXPECT_TRUE(
+                     WaitFor("the step's verdict", [&] { return !sheet.IsChecked(IDC_BUTTON_APPROACH); }));
+                 EXPECT_TRUE(Sheet(sheet)->IsPageDone(WIZARD_STEP_APPROACH, true));
+                 EXPECT_FALSE(pMotor->IsApproaching());
+                 ASSERT_TRUE(sheet.Press(IDCANCEL));
+             });
+    ASSERT_TRUE(ToolBarButton(ID_BUTTON_WIZARD_APPROACH));
     ASSERT_TRUE(Menu("Acquisition/Finish"));
 }
