@@ -18,6 +18,7 @@
 #include "dsp/DPRam.h"
 #include "dsp/Dsp.h"
 #include "dsp/DspFirmware.h"
+#include "dsp/DspWindowMessages.h"
 #include "foundation/Logger.h"
 #include "foundation/ZoltMessages.h"
 #include "modes/wizard/WizardDAData.h"
@@ -404,6 +405,8 @@ int CDialogWizardDA::ApplyParameters(const CString& strName, double lfValue)
             return 0;
         if (pTopo)
             pTopo->SetBias(lfValue);
+        // The scan bar's own bias goes with it, or its next apply would bring the old one back.
+        SendToTopoBar(WM_SET_BIAS, lfValue);
         GetEdit(EDIT_BIAS)->SetValue(lfValue);
         GetEdit(EDIT_BIAS)->RefreshColor(false, true);
         return 1;

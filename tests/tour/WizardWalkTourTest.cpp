@@ -6,6 +6,8 @@
 #include "acquisition/Topo.h"
 #include "console/ConsoleAccessors.h"
 #include "console/MainDAFrame.h"
+#include "console/TopoDlgBar.h"
+#include "controls/NumericColorEdit.h"
 #include "devices/CommonLockIn.h"
 #include "devices/DeviceAccessors.h"
 #include "devices/Electronics.h"
@@ -172,5 +174,58 @@ TEST_F(WizardSheetTour, TheApproachStepAloneWithdrawsUntilStoppedAndApproachesAg
                  ASSERT_TRUE(sheet.Press(IDCANCEL));
              });
     ASSERT_TRUE(ToolBarButton(ID_BUTTON_WIZARD_APPROACH));
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
+
+// An STM head's walk: its approach leaves the tunnelling set point, and its last page sets the set
+// point in nA and the bias in mV on the scan.
+TEST_F(WizardSheetTour, AnSTMHeadsApproachAndParametersReachTheScanInItsOwnUnits)
+{
+    PrepareWizardFace();
+    OnBox("Control Unit not present. Acquisition will work on SIMULATION mode", IDOK);
+    OnDialog(WIZARD_CAPTION,
+             [this](CTourControls& sheet)
+             {
+                 CWizardPropertySheet* pSheet = Sheet(sheet);
+                 ASSERT_NE(pSheet, nullptr);
+                 ASSERT_TRUE(ReachesStep(pSheet, WIZARD_STEP_INTRO));
+                 ASSERT_TRUE(sheet.Press(ID_WIZNEXT));
+                 ASSERT_TRUE(ReachesStep(pSheet, WIZARD_STEP_HEAD));
+                 ASSERT_TRUE(sheet.Press(IDC_IMAGE_STM));
+                 ASSERT_TRUE(sheet.Check(IDC_IMAGE_TIP, false));
+                 ASSERT_TRUE(sheet.Check(IDC_IMAGE_SAMPLE, false));
+                 ASSERT_TRUE(sheet.Press(ID_WIZNEXT));
+                 ASSERT_TRUE(ReachesStep(pSheet, WIZARD_STEP_LASER));
+                 ASSERT_TRUE(sheet.Press(ID_WIZNEXT));
+                 ASSERT_TRUE(ReachesStep(pSheet, WIZARD_STEP_APPROACH));
+                 OnBox("System in range, press 'Next' to continue.", IDOK);
+                 ASSERT_TRUE(sheet.Press(IDC_BUTTON_APPROACH));
+                 EXPECT_TRUE(WaitFor("the approach's verdict",
+                                     [&] { return !sheet.IsChecked(IDC_BUTTON_APPROACH); }));
+                 EXPECT_TRUE(pSheet->IsPageDone(WIZARD_STEP_APPROACH, true));
+                 ASSERT_TRUE(sheet.Press(ID_WIZNEXT));
+                 ASSERT_TRUE(ReachesStep(pSheet, WIZARD_STEP_TOPO));
+                 CTopo* pTopo = GetTopo();
+                 ASSERT_NE(pTopo, nullptr);
+                 EXPECT_DOUBLE_EQ(pTopo->GetSize(), 1000.0);
+                 EXPECT_EQ(sheet.GetText(IDC_STATIC_SETPOINT), "Set Point (nA):");
+                 ASSERT_TRUE(sheet.Type(IDC_EDIT_TOPO_SETPOINT, "0.5\n"));
+                 EXPECT_NEAR(pTopo->GetSetPoint("nA"), 0.5, 1e-4);
+                 ASSERT_TRUE(sheet.Type(IDC_WIZARD_BIAS, "250\n"));
+                 EXPECT_DOUBLE_EQ(pTopo->m_lfBias, 250.0);
+                 ASSERT_TRUE(sheet.Press(ID_WIZFINISH));
+                 ASSERT_TRUE(ReachesStep(pSheet, WIZARD_STEP_ACQUIRE));
+                 ASSERT_TRUE(sheet.Press(ID_WIZFINISH));
+             });
+    ASSERT_TRUE(Menu("Acquisition/Start Wizard..."));
+    const CTopo* pTopo = GetTopo();
+    ASSERT_NE(pTopo, nullptr);
+    EXPECT_NEAR(pTopo->GetSetPoint("nA"), 0.5, 1e-4);
+    EXPECT_DOUBLE_EQ(pTopo->m_lfBias, 250.0);
+    // The scan bar holds the typed bias too, so that its next apply keeps it.
+    CTopoDlgBar* pScanBar = GetTopoDlgBar();
+    ASSERT_NE(pScanBar, nullptr);
+    ASSERT_NE(pScanBar->GetEditByName("Bias"), nullptr);
+    EXPECT_DOUBLE_EQ(pScanBar->GetEditByName("Bias")->GetValue(), 250.0);
     ASSERT_TRUE(Menu("Acquisition/Finish"));
 }
