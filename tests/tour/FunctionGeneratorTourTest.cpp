@@ -146,3 +146,58 @@ TEST_F(FunctionGeneratorTour, TheEditorWritesTheFormulaEachSymbolShowsItsHelpAnd
              });
     ASSERT_TRUE(Menu("File/Function Generator..."));
 }
+
+TEST_F(FunctionGeneratorTour, TheCurveViewsFormulasSampleTheCurveAsComputedByHand)
+{
+    // The curve holds y = x^2 at 21 points from -1 V to 1 V.
+    ASSERT_TRUE(tour_files::WriteCurve(DataFolder() / "parabola.iv.cur"));
+    ASSERT_TRUE(Start({(DataFolder() / "parabola.iv.cur").string()}));
+    ASSERT_TRUE(Activate("parabola.iv.cur"));
+    OnDialog(CAPTION,
+             [](CTourControls& dialog)
+             {
+                 auto* pDialog = dynamic_cast<CDialogPolynomial*>(dialog.GetWindow());
+                 ASSERT_NE(pDialog, nullptr);
+                 EXPECT_EQ(pDialog->GetMode(), FUNCTION_GENERATOR_FX);
+                 EXPECT_DOUBLE_EQ(pDialog->GetMinX(), -1.0);
+                 EXPECT_DOUBLE_EQ(pDialog->GetMaxX(), 1.0);
+                 ASSERT_TRUE(dialog.Type(IDC_EDIT_X_POINTS, "5"));
+                 const struct
+                 {
+                     const char* pszFormula;
+                     double (*pfnByHand)(double);
+                 } rows[] = {
+                     {"1dSPM(x)", [](double x) { return x * x; }},
+                     {"1dSPM(x) - x^2", [](double) { return 0.0; }},
+                     {"1dSPMMax() - 1dSPMMin()", [](double) { return 1.0; }},
+                     {"sum(i, 1, 10, 1, i) * x", [](double x) { return 55.0 * x; }},
+                     {"prod(k, 1, 5, 1, k) + 1dSPM(-x)", [](double x) { return 120.0 + x * x; }},
+                     {"if(x > 0, 2.0, 0.0)", [](double x) { return x > 0.0 ? 2.0 : 0.0; }},
+                     // A curve holds numbers: a Boolean result gives zeros.
+                     {"x > 0", [](double) { return 0.0; }},
+                 };
+                 for (const auto& row : rows)
+                 {
+                     ASSERT_TRUE(dialog.Type(IDC_EDIT_POLYNOMIAL, row.pszFormula));
+                     ASSERT_TRUE(dialog.Press(ID_MAKE_PREVIEW));
+                     ASSERT_TRUE(PumpMessagesUntil([&] { return !pDialog->IsRunning(); }, WAIT_BOUND_MS));
+                     // Each formula's own curve: a failed one would leave the last in the preview.
+                     ASSERT_EQ(dialog.GetText(IDC_EDIT_COMP_RESULTS),
+                               "Expression compilation was done succesfully.\n")
+                         << row.pszFormula;
+                     const auto* pCurve = dynamic_cast<const CCurve*>(pDialog->GetPreviewGraph());
+                     ASSERT_NE(pCurve, nullptr)
+                         << row.pszFormula << ": " << dialog.GetText(IDC_EDIT_COMP_RESULTS).GetString();
+                     ASSERT_EQ(pCurve->GetNumberOfPoints(0), 5) << row.pszFormula;
+                     for (int i = 0; i < 5; ++i)
+                     {
+                         const double x = -1.0 + 0.5 * i;
+                         EXPECT_NEAR(pCurve->GetX(0, i), x, 1e-9) << row.pszFormula;
+                         EXPECT_NEAR(pCurve->GetY(0, i), row.pfnByHand(x), 1e-9)
+                             << row.pszFormula << " at " << x;
+                     }
+                 }
+                 ASSERT_TRUE(dialog.Press(IDCANCEL));
+             });
+    ASSERT_TRUE(Menu("File/Function Generator..."));
+}
