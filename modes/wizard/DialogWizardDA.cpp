@@ -473,20 +473,13 @@ void CDialogWizardDA::OnHScroll(UINT nSBCode, UINT /*nPos*/, CScrollBar* pScroll
     for (int i = 0; i < EDITS; ++i)
         if (EDIT_ROWS[i].nScrollID == nID)
             iEdit = i;
-    CNumericColorEdit* pEdit = GetEdit(iEdit);
-    const bool bUp = nSBCode == SB_LINERIGHT;
-    if (iEdit == EDIT_FREQUENCY)
-    {
-        pEdit->SetValue(pEdit->GetSteppedValue(bUp));
-        ClearQuality();
-        if (CTopo* pTopo = GetTopo())
-            pTopo->SetFrequency(pEdit->GetValue());
-        pEdit->RefreshColor(false, true);
-        return;
-    }
-    const double lfValue = pEdit->GetSteppedValue(bUp);
+    // A step goes the way of a typed value, so that the scan bar follows it too.
+    const double lfValue = GetEdit(iEdit)->GetSteppedValue(nSBCode == SB_LINERIGHT);
     LogMessage("[CDialogWizardDA] OnHScroll");
     ApplyParameters(EDIT_ROWS[iEdit].pszName, lfValue);
+    // A speed of its own is no longer one of the quality choices.
+    if (iEdit == EDIT_FREQUENCY)
+        ClearQuality();
 }
 
 void CDialogWizardDA::ChangeQuality(int iPoints, double lfSpeed, int iQuality)
