@@ -23,6 +23,16 @@ constexpr char CAPTION[] = "Function generator";
 class FunctionGeneratorTour : public TourTest
 {
 protected:
+    // "Apply" computes the formula; the run is over for the user when the button reads "Apply"
+    // again (its worker ends a moment before the dialog hears it).
+    static ::testing::AssertionResult ApplyAndWait(const CTourControls& dialog)
+    {
+        if (::testing::AssertionResult pressed = dialog.Press(ID_MAKE_PREVIEW); !pressed)
+            return pressed;
+        if (!PumpMessagesUntil([&] { return dialog.GetText(ID_MAKE_PREVIEW) == "Apply"; }, WAIT_BOUND_MS))
+            return ::testing::AssertionFailure() << "the formula's run never ended";
+        return ::testing::AssertionSuccess();
+    }
     void ExpectFormulaOpensAWindow(const CString& strFormula)
     {
         OnDialog(CAPTION,
@@ -126,16 +136,14 @@ TEST_F(FunctionGeneratorTour, TheEditorWritesTheFormulaEachSymbolShowsItsHelpAnd
                  for (const auto& row : bad)
                  {
                      ASSERT_TRUE(dialog.Type(IDC_EDIT_POLYNOMIAL, row.pszFormula));
-                     ASSERT_TRUE(dialog.Press(ID_MAKE_PREVIEW));
-                     PumpMessagesUntil([&] { return !pDialog->IsRunning(); }, WAIT_BOUND_MS);
+                     ASSERT_TRUE(ApplyAndWait(dialog));
                      EXPECT_EQ(dialog.GetText(IDC_EDIT_COMP_RESULTS), row.pszResults) << row.pszFormula;
                      EXPECT_FALSE(dialog.IsEnabled(IDCREATE)) << row.pszFormula;
                  }
                  // One that compiles but meets a division by zero on its grid says so in a box.
                  OnBox("Division by zero.", IDOK);
                  ASSERT_TRUE(dialog.Type(IDC_EDIT_POLYNOMIAL, "1/(x - x)"));
-                 ASSERT_TRUE(dialog.Press(ID_MAKE_PREVIEW));
-                 EXPECT_TRUE(WaitFor("the run's end", [pDialog] { return !pDialog->IsRunning(); }));
+                 ASSERT_TRUE(ApplyAndWait(dialog));
                  EXPECT_FALSE(dialog.IsEnabled(IDCREATE));
                  // The keys' formula is computed and may be opened.
                  ASSERT_TRUE(dialog.Type(IDC_EDIT_POLYNOMIAL, "2*PI"));
@@ -179,8 +187,7 @@ TEST_F(FunctionGeneratorTour, TheCurveViewsFormulasSampleTheCurveAsComputedByHan
                  for (const auto& row : rows)
                  {
                      ASSERT_TRUE(dialog.Type(IDC_EDIT_POLYNOMIAL, row.pszFormula));
-                     ASSERT_TRUE(dialog.Press(ID_MAKE_PREVIEW));
-                     ASSERT_TRUE(PumpMessagesUntil([&] { return !pDialog->IsRunning(); }, WAIT_BOUND_MS));
+                     ASSERT_TRUE(ApplyAndWait(dialog));
                      // Each formula's own curve: a failed one would leave the last in the preview.
                      ASSERT_EQ(dialog.GetText(IDC_EDIT_COMP_RESULTS),
                                "Expression compilation was done succesfully.\n")
