@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "controls/PPToolTip.h"
 #include "data/Curve.h"
 #include "data/ImageSTM.h"
@@ -204,6 +206,71 @@ TEST_F(FunctionGeneratorTour, TheCurveViewsFormulasSampleTheCurveAsComputedByHan
                              << row.pszFormula << " at " << x;
                      }
                  }
+                 ASSERT_TRUE(dialog.Press(IDCANCEL));
+             });
+    ASSERT_TRUE(Menu("File/Function Generator..."));
+}
+
+TEST_F(FunctionGeneratorTour, TheImageViewsFormulasGiveHandComputedImagesAndPolarCoordinatesRefuseTheImage)
+{
+    // The ramp: 64 rows by 128 columns over 100 nm by 50 nm.
+    ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "ramp.stp"));
+    ASSERT_TRUE(Start({(DataFolder() / "ramp.stp").string()}));
+    ASSERT_TRUE(Activate("ramp.stp"));
+    const CImageSTM* pRamp = dynamic_cast<CSTMView*>(ViewOf(WindowTitled("ramp.stp")))->GetImage();
+    ASSERT_NE(pRamp, nullptr);
+    const double lfRange = pRamp->GetMaximum() - pRamp->GetMinimum();
+    OnDialog(CAPTION,
+             [lfRange](CTourControls& dialog)
+             {
+                 auto* pDialog = dynamic_cast<CDialogPolynomial*>(dialog.GetWindow());
+                 ASSERT_NE(pDialog, nullptr);
+                 EXPECT_EQ(pDialog->GetMode(), FUNCTION_GENERATOR_FXY);
+                 EXPECT_DOUBLE_EQ(pDialog->GetMaxX() - pDialog->GetMinX(), 100.0);
+                 EXPECT_DOUBLE_EQ(pDialog->GetMaxY() - pDialog->GetMinY(), 50.0);
+                 const double lfMinX = pDialog->GetMinX();
+                 const double lfMinY = pDialog->GetMinY();
+                 // A grid of 5 by 3 points, not the image's aspect.
+                 ASSERT_TRUE(dialog.Check(IDC_CHECK_KEEP_ASPECT_RATIO, false));
+                 ASSERT_TRUE(dialog.Type(IDC_EDIT_X_POINTS, "5"));
+                 ASSERT_TRUE(dialog.Type(IDC_EDIT_Y_POINTS, "3"));
+                 // Row r and column c: x falls from Max X along the columns, y grows along the rows.
+                 const struct
+                 {
+                     const char* pszFormula;
+                     std::function<double(double x, double y)> fnByHand;
+                 } rows[] = {
+                     {"x", [](double x, double) { return x; }},
+                     {"y * 2", [](double, double y) { return 2.0 * y; }},
+                     {"2dSPMMax() - 2dSPMMin()", [lfRange](double, double) { return lfRange; }},
+                     {"2dSPM(x, y) - 2dSPM(x, y) + x * y", [](double x, double y) { return x * y; }},
+                 };
+                 for (const auto& row : rows)
+                 {
+                     ASSERT_TRUE(dialog.Type(IDC_EDIT_POLYNOMIAL, row.pszFormula));
+                     ASSERT_TRUE(ApplyAndWait(dialog));
+                     ASSERT_EQ(dialog.GetText(IDC_EDIT_COMP_RESULTS),
+                               "Expression compilation was done succesfully.\n")
+                         << row.pszFormula;
+                     const auto* pImage = dynamic_cast<const CImageSTM*>(pDialog->GetPreviewGraph());
+                     ASSERT_NE(pImage, nullptr) << row.pszFormula;
+                     ASSERT_EQ(pImage->GetColumns(), 5);
+                     ASSERT_EQ(pImage->GetRows(), 3);
+                     for (int r = 0; r < 3; ++r)
+                         for (int c = 0; c < 5; ++c)
+                         {
+                             const double x = lfMinX + 25.0 * (4 - c);
+                             const double y = lfMinY + 25.0 * r;
+                             EXPECT_NEAR(pImage->m_mxData[r][c], row.fnByHand(x, y), 1e-4)
+                                 << row.pszFormula << " at row " << r << ", column " << c;
+                         }
+                 }
+                 // In polar coordinates the image cannot be sampled.
+                 ASSERT_TRUE(dialog.Press(IDC_RADIO_FRA));
+                 ASSERT_TRUE(dialog.Type(IDC_EDIT_POLYNOMIAL, "2dSPM(r, theta)"));
+                 ASSERT_TRUE(ApplyAndWait(dialog));
+                 EXPECT_EQ(dialog.GetText(IDC_EDIT_COMP_RESULTS),
+                           "Error. You cannot use a SPM instruction in polars coords.");
                  ASSERT_TRUE(dialog.Press(IDCANCEL));
              });
     ASSERT_TRUE(Menu("File/Function Generator..."));
