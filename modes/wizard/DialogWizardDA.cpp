@@ -18,6 +18,7 @@
 #include "dsp/DPRam.h"
 #include "dsp/Dsp.h"
 #include "dsp/DspFirmware.h"
+#include "dsp/DspWindowMessages.h"
 #include "foundation/Logger.h"
 #include "foundation/ZoltMessages.h"
 #include "modes/wizard/WizardDAData.h"
@@ -404,6 +405,8 @@ int CDialogWizardDA::ApplyParameters(const CString& strName, double lfValue)
             return 0;
         if (pTopo)
             pTopo->SetBias(lfValue);
+        // The scan bar's own bias goes with it, or its next apply would bring the old one back.
+        SendToTopoBar(WM_SET_BIAS, lfValue);
         GetEdit(EDIT_BIAS)->SetValue(lfValue);
         GetEdit(EDIT_BIAS)->RefreshColor(false, true);
         return 1;
@@ -470,20 +473,13 @@ void CDialogWizardDA::OnHScroll(UINT nSBCode, UINT /*nPos*/, CScrollBar* pScroll
     for (int i = 0; i < EDITS; ++i)
         if (EDIT_ROWS[i].nScrollID == nID)
             iEdit = i;
-    CNumericColorEdit* pEdit = GetEdit(iEdit);
-    const bool bUp = nSBCode == SB_LINERIGHT;
-    if (iEdit == EDIT_FREQUENCY)
-    {
-        pEdit->SetValue(pEdit->GetSteppedValue(bUp));
-        ClearQuality();
-        if (CTopo* pTopo = GetTopo())
-            pTopo->SetFrequency(pEdit->GetValue());
-        pEdit->RefreshColor(false, true);
-        return;
-    }
-    const double lfValue = pEdit->GetSteppedValue(bUp);
+    // A step goes the way of a typed value, so that the scan bar follows it too.
+    const double lfValue = GetEdit(iEdit)->GetSteppedValue(nSBCode == SB_LINERIGHT);
     LogMessage("[CDialogWizardDA] OnHScroll");
     ApplyParameters(EDIT_ROWS[iEdit].pszName, lfValue);
+    // A speed of its own is no longer one of the quality choices.
+    if (iEdit == EDIT_FREQUENCY)
+        ClearQuality();
 }
 
 void CDialogWizardDA::ChangeQuality(int iPoints, double lfSpeed, int iQuality)

@@ -23,6 +23,7 @@
 #include "console/MainDAFrame.h"
 #include "console/TopoDlgBar.h"
 #include "console/WebCamView.h"
+#include "controls/NumericColorEdit.h"
 #include "modes/wizard/DialogWizardDA.h"
 #include "modes/wizard/WizardDAData.h"
 #include "platform/ui/Document.h"
@@ -327,5 +328,47 @@ TEST_F(WizardTour, TheWizardBarsFeedbackPowerSetsPAndIAndItsSearchStartsAndStops
                         }));
     EXPECT_FALSE(bar.IsChecked(IDC_BUTTON_AUTO_FB));
     EXPECT_FALSE(GetWizardDAData()->m_bBusy);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
+
+// The wizard bar's arrows step the speed and the set point of the running scan, and the scan bar
+// follows each step, so that its own next apply keeps them.
+TEST_F(WizardTour, TheWizardBarsArrowsStepTheSpeedAndTheSetPointAndTheScanBarFollows)
+{
+    ChooseWizardMode();
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    CMainDAFrame* pFrame = GetMainDAFrame();
+    ASSERT_NE(pFrame, nullptr);
+    auto* pBar = dynamic_cast<CDialogWizardDA*>(pFrame->m_pWizardDialogDA);
+    ASSERT_NE(pBar, nullptr);
+    ASSERT_TRUE(WaitFor("the wizard bar shown", [&] { return pBar->IsWindowVisible() != FALSE; }));
+    const CTourControls bar(pBar, "the wizard bar");
+    const CTopo* pTopo = GetTopo();
+    const CTopoDlgBar* pScanBar = GetTopoDlgBar();
+    ASSERT_NE(pTopo, nullptr);
+    ASSERT_NE(pScanBar, nullptr);
+    const struct
+    {
+        UINT nScroll;
+        const char* pszScanBarEdit;
+        double (*pfnScanValue)(const CTopo&, const CString& strSetPointUnit);
+    } arrows[] = {
+        {IDC_SCROLL_TOPO_FREQUENCY, "Frequency",
+         [](const CTopo& topo, const CString&) { return topo.m_lfFrequency.load(); }},
+        {IDC_SCROLL_TOPO_SETPOINT, "Set Point",
+         [](const CTopo& topo, const CString& strUnit) { return topo.GetSetPoint(strUnit); }},
+    };
+    for (const auto& arrow : arrows)
+    {
+        const double lfBefore = arrow.pfnScanValue(*pTopo, pBar->GetSetPointUnit());
+        tour_input::ClickScrollArrow(bar.GetControl(arrow.nScroll), true);
+        PumpPendingMessages();
+        const double lfAfter = arrow.pfnScanValue(*pTopo, pBar->GetSetPointUnit());
+        EXPECT_GT(lfAfter, lfBefore) << arrow.pszScanBarEdit;
+        ASSERT_NE(pScanBar->GetEditByName(arrow.pszScanBarEdit), nullptr) << arrow.pszScanBarEdit;
+        EXPECT_NEAR(pScanBar->GetEditByName(arrow.pszScanBarEdit)->GetValue(), lfAfter, 1e-4)
+            << arrow.pszScanBarEdit;
+    }
     ASSERT_TRUE(Menu("Acquisition/Finish"));
 }
