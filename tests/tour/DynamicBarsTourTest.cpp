@@ -13,6 +13,7 @@
 #include "acquisition/EFMData.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/PiezoresponseSettings.h"
+#include "acquisition/Pio.h"
 #include "app/ZoltApp.h"
 #include "common/LogLines.h"
 #include "console/Dialog2ndFeedback.h"
@@ -26,6 +27,8 @@
 #include "devices/DynamicMessages.h"
 #include "devices/PLL.h"
 #include "devices/SimulatedDynamicBoard.h"
+#include "dsp/DPRam.h"
+#include "dsp/DspAccessors.h"
 #include "foundation/NumberTexts.h"
 #include "platform/ui/Wnd.h"
 #include "resources/Resource.h"
@@ -404,4 +407,44 @@ TEST_F(DynamicBarsTour, WhilePFMRunsTheBarsKeepTheOutputFilterEFMAndTheBiasOutpu
     EXPECT_TRUE(WaitFor(
         "the bars to be free again", [&]
         { return dynamic.IsEnabled(IDC_DYNAMIC_EDIT_FILTER_OUT) && efm.IsEnabled(IDC_BUTTON_EFM_ACTIVE); }));
+}
+
+TEST_F(DynamicBarsTour, DynamicModeOffStopsTheOscillationThatDynamicModeOnStarted)
+{
+    ChooseShippedHead(1);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    CCommonLockIn* pUnit = GetLockIn(0);
+    ASSERT_NE(pUnit, nullptr);
+    // The control unit's line that holds the first unit's oscillation output off.
+    constexpr int OUTPUT_OFF_LINE = 1 << 24;
+    const auto outputOff = [] { return (GetPio()->GetDigitalSignals() & OUTPUT_OFF_LINE) != 0; };
+    const auto scanAmplitude = [] { return GetDPRam()->GetDPRamParameter(95); };
+    EXPECT_FALSE(pUnit->IsActive());
+    EXPECT_TRUE(outputOff());
+
+    ASSERT_TRUE(SwitchDynamicModeOn());
+    const CTourControls options(ShownBar(ID_SCANNING_GENERAL_SETTINGS), "the Scan options bar");
+    EXPECT_EQ(options.GetText(IDC_CHECK_SCAN_OPTIONS_DYNAMIC), "Dynamic: Yes");
+    EXPECT_TRUE(pUnit->IsActive());
+    EXPECT_TRUE(pUnit->m_bGeneralConmutationIn);
+    EXPECT_FALSE(outputOff());
+    ASSERT_TRUE(ScanAtLineRate());
+    const int iAmplitude = pUnit->GetAmplitudeForDSP();
+    ASSERT_NE(iAmplitude, 0);
+    EXPECT_TRUE(WaitFor("the scan's drive on the board", [&] { return scanAmplitude() == iAmplitude; }));
+
+    // Contact imaging: the cantilever goes still, its input relay open, while the scan runs on.
+    ASSERT_TRUE(options.Press(IDC_CHECK_SCAN_OPTIONS_DYNAMIC));
+    EXPECT_EQ(options.GetText(IDC_CHECK_SCAN_OPTIONS_DYNAMIC), "Dynamic: No");
+    EXPECT_FALSE(pUnit->IsActive());
+    EXPECT_FALSE(pUnit->m_bGeneralConmutationIn);
+    EXPECT_TRUE(outputOff());
+    EXPECT_TRUE(WaitFor("no drive on the board", [&] { return scanAmplitude() == 0; }));
+
+    // And back: it oscillates again with the amplitude it had.
+    ASSERT_TRUE(options.Press(IDC_CHECK_SCAN_OPTIONS_DYNAMIC));
+    EXPECT_TRUE(pUnit->IsActive());
+    EXPECT_FALSE(outputOff());
+    EXPECT_TRUE(WaitFor("the drive back on the board", [&] { return scanAmplitude() == iAmplitude; }));
 }
