@@ -21,6 +21,7 @@
 #include "console/DialogPiezoresponse.h"
 #include "console/DialogScanOptions.h"
 #include "console/MainDAFrame.h"
+#include "controls/CollapsiblePanel.h"
 #include "controls/DialogLayout.h"
 #include "devices/CommonLockIn.h"
 #include "devices/DeviceAccessors.h"
@@ -447,4 +448,77 @@ TEST_F(DynamicBarsTour, DynamicModeOffStopsTheOscillationThatDynamicModeOnStarte
     EXPECT_TRUE(pUnit->IsActive());
     EXPECT_FALSE(outputOff());
     EXPECT_TRUE(WaitFor("the drive back on the board", [&] { return scanAmplitude() == iAmplitude; }));
+}
+
+TEST_F(DynamicBarsTour, ThePLLAndAmplitudeLoopTypedInTheDynamicSettingsBarReachTheBoardAndTheNextStart)
+{
+    struct
+    {
+        UINT nEdit;
+        const char* pszTyped;
+        double lfValue;
+    } const typed[] = {{IDC_PLL_EDIT_PHASE_P, "30", 30.0},
+                       {IDC_PLL_EDIT_PHASE_I, "5", 5.0},
+                       {IDC_EDIT_AMPL_FB_P, "7", 7.0},
+                       {IDC_EDIT_AMPL_FB_I, "2", 2.0},
+                       {IDC_EDIT_AMPL_FB_SETPOINT, "0.25", 0.25}};
+    const auto unitValue = [](UINT nEdit)
+    {
+        const CCommonLockIn* pUnit = GetLockIn(0);
+        switch (nEdit)
+        {
+        case IDC_PLL_EDIT_PHASE_P:
+            return static_cast<double>(pUnit->GetPLL()->GetP());
+        case IDC_PLL_EDIT_PHASE_I:
+            return static_cast<double>(pUnit->GetPLL()->GetI());
+        case IDC_EDIT_AMPL_FB_P:
+            return pUnit->GetAmplP();
+        case IDC_EDIT_AMPL_FB_I:
+            return pUnit->GetAmplI();
+        default:
+            return pUnit->GetAmplSetPoint();
+        }
+    };
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu("Scanning/Dynamic/Settings"));
+    CZoltDialogBar* pBar = ShownBar(ID_DYNAMIC_SMALL);
+    ASSERT_NE(pBar, nullptr);
+    // Off the networked board the amplitude loop's group starts folded: the user unfolds it.
+    ASSERT_FALSE(pBar->IsPanelExpanded(IDC_DIALOG_DYNAMIC_SEPARATOR_AMPL_FB));
+    tour_input::ClickHeader(pBar, *pBar->FindPanel(IDC_DIALOG_DYNAMIC_SEPARATOR_AMPL_FB));
+    ASSERT_TRUE(pBar->IsPanelExpanded(IDC_DIALOG_DYNAMIC_SEPARATOR_AMPL_FB));
+    for (const auto& value : typed)
+    {
+        ASSERT_TRUE(CTourControls(pBar, "the Dynamic Settings bar")
+                        .Type(value.nEdit, CString(value.pszTyped) + "\n"));
+        EXPECT_DOUBLE_EQ(unitValue(value.nEdit), value.lfValue) << value.pszTyped;
+    }
+    // The board's PLL gains, scaled for the unit's output attenuation, as the scan sends them.
+    const CCommonLockIn* pUnit = GetLockIn(0);
+    const double lfScale = 0.0001 / (pUnit->GetOutputAttenuation() / 0.781);
+    EXPECT_TRUE(WaitFor("the PLL's gains on the board",
+                        [&]
+                        {
+                            return GetDPRam()->GetDPRamFloat(22) == static_cast<float>(30.0 * lfScale) &&
+                                   GetDPRam()->GetDPRamFloat(23) == static_cast<float>(5.0 * lfScale);
+                        }));
+
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    int iExitCode = -1;
+    ASSERT_TRUE(ExitDiscardingChanges(&iExitCode));
+    EXPECT_EQ(iExitCode, 0);
+    // The next start's unit and bar hold what this one ended with.
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu("Scanning/Dynamic/Settings"));
+    pBar = ShownBar(ID_DYNAMIC_SMALL);
+    ASSERT_NE(pBar, nullptr);
+    for (const auto& value : typed)
+    {
+        EXPECT_DOUBLE_EQ(unitValue(value.nEdit), value.lfValue) << value.pszTyped;
+        EXPECT_DOUBLE_EQ(StringToDouble(CTourControls(pBar, "the Dynamic Settings bar").GetText(value.nEdit)),
+                         value.lfValue)
+            << value.pszTyped;
+    }
 }
