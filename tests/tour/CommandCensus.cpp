@@ -2503,11 +2503,11 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu Scanning/Dynamic/Settings and a toolbar button
         {"Acquisition", ID_DYNAMIC_SMALL, CensusKind_e::EXERCISED,
          "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels, "
-         "DynamicBarsTour.TheDynamicSettingsBarSetsThePhaseTypedInItAndOpensTheAdvancedSettings and 2 more"},
+         "DynamicBarsTour.TheDynamicSettingsBarSetsThePhaseTypedInItAndOpensTheAdvancedSettings and 3 more"},
         // menu Scanning/Dynamic/Settings (2nd) and a toolbar button
         {"Acquisition", ID_DYNAMIC_SMALL_2, CensusKind_e::EXERCISED,
          "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels, "
-         "DynamicBarsTour.TheSecondUnitsBarSwitchesItsOscillationAndItsPLL"},
+         "DynamicBarsTour.TheSecondUnitsBarSwitchesItsOscillationAndItsPLL and 1 more"},
         // menu Scanning/Dynamic/Impedance... and a toolbar button
         {"Acquisition", 39400, CensusKind_e::EXERCISED,
          "DynamicBarsTour.TheImpedancePanelCalibratesOnTheSecondUnitAndThenOffersItsSpectroscopy"},

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -521,4 +522,54 @@ TEST_F(DynamicBarsTour, ThePLLAndAmplitudeLoopTypedInTheDynamicSettingsBarReachT
                          value.lfValue)
             << value.pszTyped;
     }
+}
+
+TEST_F(DynamicBarsTour, TheSecondUnitsCouplingSetInTheAdvancedSettingsFollowsTheFirstAndTheNextStart)
+{
+    const auto couple = [this](const std::function<void(CTourControls&)>& fnDo)
+    {
+        bool bShown = false;
+        OnDialog("Dynamic advanced settings",
+                 [&](CTourControls& dialog)
+                 {
+                     bShown = true;
+                     fnDo(dialog);
+                 });
+        CZoltDialogBar* pBar = ShownBar(ID_DYNAMIC_SMALL_2);
+        return pBar &&
+               CTourControls(pBar, "the Dynamic Settings (2nd) bar").Press(IDC_BUTTON_ADVANCED_SETTINGS) &&
+               bShown;
+    };
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu("Scanning/Dynamic/Settings (2nd)"));
+    // Stored as user defined at first.
+    EXPECT_LT(GetLockIn(1)->GetFactorFrom1stDynamic(), 0.0);
+    ASSERT_TRUE(couple(
+        [](CTourControls& dialog)
+        {
+            EXPECT_TRUE(dialog.IsChecked(IDC_RADIO_DYNAMIC_USER_DEFINED_FREQ));
+            EXPECT_TRUE(dialog.Press(IDC_RADIO_DYNAMIC_FREQ_FROM_1ST_DYNAMIC));
+            EXPECT_TRUE(dialog.Type(IDC_EDIT_FREQ_FACTOR_FROM_1ST_DYNAMIC, "2"));
+            EXPECT_TRUE(dialog.Press(IDOK));
+        }));
+    EXPECT_DOUBLE_EQ(GetLockIn(1)->GetFactorFrom1stDynamic(), 2.0);
+    // The second unit oscillates at twice the first's frequency, to within the tuning word's step.
+    EXPECT_NEAR(GetLockIn(1)->GetFrequency(), 2.0 * GetLockIn(0)->GetFrequency(), 1.0);
+
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    int iExitCode = -1;
+    ASSERT_TRUE(ExitDiscardingChanges(&iExitCode));
+    EXPECT_EQ(iExitCode, 0);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    EXPECT_DOUBLE_EQ(GetLockIn(1)->GetFactorFrom1stDynamic(), 2.0);
+    ASSERT_TRUE(Menu("Scanning/Dynamic/Settings (2nd)"));
+    ASSERT_TRUE(couple(
+        [](CTourControls& dialog)
+        {
+            EXPECT_TRUE(dialog.IsChecked(IDC_RADIO_DYNAMIC_FREQ_FROM_1ST_DYNAMIC));
+            EXPECT_DOUBLE_EQ(StringToDouble(dialog.GetText(IDC_EDIT_FREQ_FACTOR_FROM_1ST_DYNAMIC)), 2.0);
+            EXPECT_TRUE(dialog.Press(IDCANCEL));
+        }));
 }
