@@ -251,6 +251,23 @@ TEST_F(DynamicBarsTour, TheImpedancePanelCalibratesOnTheSecondUnitAndThenOffersI
     EXPECT_EQ(pData->m_iNumberOfPoints, 8);
     // The unit is the impedance unit only while its panel runs.
     EXPECT_FALSE(GetLockIn(1)->IsDynamicImpedance());
+
+    // The next start's panel offers the points chosen.
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    int iExitCode = -1;
+    ASSERT_TRUE(ExitDiscardingChanges(&iExitCode));
+    EXPECT_EQ(iExitCode, 0);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_NE(GetDynamicImpedanceData(), nullptr);
+    EXPECT_EQ(GetDynamicImpedanceData()->m_iNumberOfPoints, 8);
+    OnDialog("Dynamic (2nd) - Impedance",
+             [](CTourControls& panel)
+             {
+                 EXPECT_EQ(panel.GetText(IDC_COMBO_POINTS), "8");
+                 EXPECT_TRUE(panel.Press(ID_EXIT));
+             });
+    ASSERT_TRUE(Menu("Scanning/Dynamic/Impedance..."));
 }
 
 TEST_F(DynamicBarsTour, TuneSystemSweepsTheBiasTwiceAndGivesTheBarBack)
