@@ -59,6 +59,7 @@
 #include "dsp/DspAccessors.h"
 #include "files/GraphReader.h"
 #include "foundation/ImageHeader.h"
+#include "foundation/NumberTexts.h"
 #include "foundation/ZoltStream.h"
 #include "platform/ui/Wnd.h"
 #include "resources/Resource.h"
@@ -363,6 +364,24 @@ TEST_F(SpecialModesTour, TheJumpingBarFromTheScanningMenuStoresTheJumpAndSuggest
     EXPECT_EQ(bar.GetText(IDC_EDIT_JUMPING_NORMALIZATION_STIFFNESS), "0.16");
     ASSERT_TRUE(Menu("Scanning/Jumping Plus Settings"));
     EXPECT_FALSE(pBar->IsWindowVisible());
+
+    // The next start's bar holds what this one ended with.
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    int iExitCode = -1;
+    ASSERT_TRUE(ExitDiscardingChanges(&iExitCode));
+    EXPECT_EQ(iExitCode, 0);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    pJumping = GetJumpingSettings();
+    ASSERT_NE(pJumping, nullptr);
+    EXPECT_DOUBLE_EQ(pJumping->m_lfJumpOff, 30.0);
+    EXPECT_EQ(pJumping->GetDataSource(), CJumpingSettings::SOURCE_AVERAGE);
+    EXPECT_DOUBLE_EQ(pJumping->m_lfStiffnessNormalization, 0.16);
+    ASSERT_TRUE(Menu("Scanning/Jumping Plus Settings"));
+    pFrame = App()->GetMainDAFrame();
+    const CTourControls next(pFrame->GetViewBar(ID_SCANNING_JUMPING), "the jumping bar");
+    EXPECT_DOUBLE_EQ(StringToDouble(next.GetText(IDC_EDIT_JUMPING_Z_JUMP_OFF)), 30.0);
+    EXPECT_EQ(next.GetText(IDC_EDIT_JUMPING_NORMALIZATION_STIFFNESS), "0.16");
 }
 
 TEST_F(SpecialModesTour, AnImageSavedWhileTheScanJumpsRecordsTheJumpItWasTakenWith)
