@@ -2422,7 +2422,8 @@ const std::vector<CensusRow_t>& CommandCensus()
          "AmplifierGainsTour.TheMenuItemNamesTheHeadsAmplifierAndWaitsForOne"},
         // menu View/PFM and a toolbar button
         {"Acquisition", ID_PIEZORESPONSE, CensusKind_e::EXERCISED,
-         "SpecialModesTour.ThePFMBarFromTheViewMenuSwitchesVerticalPFMWithItsWiringAndSetsTheTimeConstant"},
+         "SpecialModesTour.ThePFMBarFromTheViewMenuSwitchesVerticalPFMWithItsWiringAndSetsTheTimeConstant"
+         " and 1 more"},
         // menu View/External scan control and a toolbar button
         {"Acquisition", ID_EXTERNAL_SCAN_DLG, CensusKind_e::EXERCISED,
          "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels, "
