@@ -162,8 +162,8 @@ CDADoc::~CDADoc()
     // The monitor's polling ends with it, before the slots it reads go.
     UnregisterAndDelete(m_pZoltSolutionsTM, GetZoltSolutionsTM, SetZoltSolutionsTM);
     UnregisterAndDelete(m_pSlotsManager, GetSlotsManager, SetSlotsManager);
-    // The PLLs save their settings now; the lock-ins, deleted later with the control unit, find
-    // theirs gone and do not write them again.
+    // The lock-ins and their PLLs save their settings now; deleted later with the control unit,
+    // the lock-ins find their PLLs gone and do not write them again.
     for (int i = 0; i < ELECTRONICS_MAX_LOCK_INS; ++i)
         if (CCommonLockIn* pLockIn = GetLockIn(i))
             pLockIn->DeletePLL();

@@ -450,6 +450,10 @@ bool CDialogScanOptions::ToggleDynamicMode(bool bWithdraw)
         SetScanSetPoint(pOptions->m_lfContactSetPoint);
         pFeedback->SetP(m_lfContactP, true, 1, false, false);
         pFeedback->SetI(m_lfContactI, true, 1, false, false);
+        // Contact imaging wants the cantilever still: the oscillation and its input go off with
+        // the mode, as switching it on turned them on.
+        if (pLockIn)
+            pLockIn->SetGeneralConmutationIn(false, FALSE);
         if (pMicro)
             pMicro->SetDynamicMode(FALSE);
         pszLayout = IsButtonChecked(IDC_CHECK_SCAN_OPTIONS_JUMPING) ? JUMPING_LAYOUT : CONTACT_LAYOUT;

@@ -98,15 +98,12 @@ CCommonLockIn::CCommonLockIn(int iUnitIndex) : m_iUnitIndex(iUnitIndex) {}
 
 CCommonLockIn::~CCommonLockIn()
 {
-    // Only a unit that was set up has settings of its own to keep.
-    if (m_pPLL)
-        SaveSettings();
+    DeletePLL();
     delete m_pCurveAmp;
     delete m_pCurvePhase;
     delete m_pCurvePhaseShift;
     delete m_pCurveGainShift;
     delete m_pCurveRealTimeVector;
-    DeletePLL();
 }
 
 CString CCommonLockIn::GetSettingsSection() const
@@ -265,6 +262,9 @@ void CCommonLockIn::SaveSettings()
 
 void CCommonLockIn::DeletePLL()
 {
+    // Only a unit that was set up has settings of its own to keep, and it keeps them once.
+    if (m_pPLL)
+        SaveSettings();
     delete m_pPLL;
     m_pPLL = nullptr;
 }

@@ -256,8 +256,8 @@ public:
     CCurve* GetCurveRealTimeVector() const { return m_pCurveRealTimeVector; }
     void SetCurveRealTimeVector(CCurve* pCurve) { m_pCurveRealTimeVector = pCurve; }
     CPLL* GetPLL() const { return m_pPLL; }
-    // Deletes the PLL, which writes its settings then; the acquisition document does it before
-    // the control unit goes.
+    // Writes the unit's settings and deletes the PLL, which writes its own then; the acquisition
+    // document does it while the settings file is still there, before the control unit goes.
     void DeletePLL();
     // The extra channel recorded during sweeps, with the scale of its words; not owned.
     void SetExtraChannel(CChannelInput* pChannel, int iPrimaryChannel, const ExtraChannelScale_t& scale);

@@ -213,11 +213,16 @@ TEST_F(ScanningModeSwitchesTest, TheLockInKeepsTheDynamicValuesAndTheWizardTakes
     EXPECT_DOUBLE_EQ(m_feedback.m_lfI, 3.0);
     EXPECT_DOUBLE_EQ(m_topo.GetSetPoint("V"), -0.3);
     EXPECT_DOUBLE_EQ(m_head.m_lfPreamplifierGain, 1000.0);
+    EXPECT_TRUE(pLockIn->IsActive());
+    EXPECT_TRUE(pLockIn->m_bGeneralConmutationIn);
     m_feedback.SetP(5.0, false, 0, false, false);
     Click(IDC_CHECK_SCAN_OPTIONS_DYNAMIC);
     EXPECT_DOUBLE_EQ(pLockIn->GetP(), 5.0);
     EXPECT_DOUBLE_EQ(pLockIn->GetSetPoint(), -0.3);
     EXPECT_DOUBLE_EQ(m_topo.GetSetPoint("V"), 0.4);
+    // Contact mode leaves the cantilever still.
+    EXPECT_FALSE(pLockIn->IsActive());
+    EXPECT_FALSE(pLockIn->m_bGeneralConmutationIn);
 
     m_options.ApplyLockInDynamicSettings(pLockIn, true);
     EXPECT_DOUBLE_EQ(m_feedback.m_lfP, 5.0);

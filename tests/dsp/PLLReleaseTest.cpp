@@ -132,6 +132,33 @@ TEST_F(PLLReleaseTest, TheDocumentReleasesBothPLLsBeforeTheLockInsGo)
     EXPECT_EQ(m_pIni->GetNumber(SECOND, "P"), -2.0);
 }
 
+// The settings file goes before the control unit: what the user set in each unit is written at
+// the document's end, once.
+TEST_F(PLLReleaseTest, TheDocumentsEndWritesEachUnitsOwnSettingsWithItsPLLs)
+{
+    auto pUnit = std::make_unique<CElectronics>();
+    for (int i = 0; i < ELECTRONICS_MAX_LOCK_INS; ++i)
+    {
+        ASSERT_TRUE(pUnit->AddLockIn(i, std::make_unique<CLockIn>(i)));
+        pUnit->GetLockIn(i)->Initialize();
+    }
+    pUnit->GetLockIn(0)->SetAmplP(7.0);
+    pUnit->GetLockIn(0)->SetAmplSetPoint(0.25);
+    pUnit->GetLockIn(1)->SetAmplI(2.0);
+    pUnit->GetLockIn(1)->SetLinearScanPoints(500);
+    SetElectronics(pUnit.get());
+    std::make_unique<CDADoc>().reset();
+    EXPECT_EQ(m_pIni->GetNumber("Dynamic settings", "Amplitude Feedback P"), 7.0);
+    EXPECT_EQ(m_pIni->GetNumber("Dynamic settings", "Amplitude Feedback SetPoint"), 0.25);
+    EXPECT_EQ(m_pIni->GetNumber("Second Dynamic settings", "Amplitude Feedback I"), 2.0);
+    EXPECT_EQ(m_pIni->GetNumber("Second Dynamic settings", "Linear scan Points"), 500.0);
+
+    m_pIni->SetNumber("Dynamic settings", "Amplitude Feedback P", -1.0);
+    SetElectronics(nullptr);
+    pUnit.reset();
+    EXPECT_EQ(m_pIni->GetNumber("Dynamic settings", "Amplitude Feedback P"), -1.0);
+}
+
 TEST_F(PLLReleaseTest, WithoutSettingsTheDefaultsHoldAndNothingIsWritten)
 {
     SetIniFile(nullptr);

@@ -2425,7 +2425,8 @@ const std::vector<CensusRow_t>& CommandCensus()
          "AmplifierGainsTour.TheMenuItemNamesTheHeadsAmplifierAndWaitsForOne"},
         // menu View/PFM and a toolbar button
         {"Acquisition", ID_PIEZORESPONSE, CensusKind_e::EXERCISED,
-         "SpecialModesTour.ThePFMBarFromTheViewMenuSwitchesVerticalPFMWithItsWiringAndSetsTheTimeConstant"},
+         "SpecialModesTour.ThePFMBarFromTheViewMenuSwitchesVerticalPFMWithItsWiringAndSetsTheTimeConstant"
+         " and 1 more"},
         // menu View/External scan control and a toolbar button
         {"Acquisition", ID_EXTERNAL_SCAN_DLG, CensusKind_e::EXERCISED,
          "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels, "
@@ -2506,11 +2507,11 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu Scanning/Dynamic/Settings and a toolbar button
         {"Acquisition", ID_DYNAMIC_SMALL, CensusKind_e::EXERCISED,
          "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels, "
-         "DynamicBarsTour.TheDynamicSettingsBarSetsThePhaseTypedInItAndOpensTheAdvancedSettings and 2 more"},
+         "DynamicBarsTour.TheDynamicSettingsBarSetsThePhaseTypedInItAndOpensTheAdvancedSettings and 3 more"},
         // menu Scanning/Dynamic/Settings (2nd) and a toolbar button
         {"Acquisition", ID_DYNAMIC_SMALL_2, CensusKind_e::EXERCISED,
          "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels, "
-         "DynamicBarsTour.TheSecondUnitsBarSwitchesItsOscillationAndItsPLL"},
+         "DynamicBarsTour.TheSecondUnitsBarSwitchesItsOscillationAndItsPLL and 1 more"},
         // menu Scanning/Dynamic/Impedance... and a toolbar button
         {"Acquisition", 39400, CensusKind_e::EXERCISED,
          "DynamicBarsTour.TheImpedancePanelCalibratesOnTheSecondUnitAndThenOffersItsSpectroscopy"},

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "acquisition/EFMData.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/PiezoresponseSettings.h"
+#include "acquisition/Pio.h"
 #include "app/ZoltApp.h"
 #include "common/LogLines.h"
 #include "console/Dialog2ndFeedback.h"
@@ -20,12 +22,15 @@
 #include "console/DialogPiezoresponse.h"
 #include "console/DialogScanOptions.h"
 #include "console/MainDAFrame.h"
+#include "controls/CollapsiblePanel.h"
 #include "controls/DialogLayout.h"
 #include "devices/CommonLockIn.h"
 #include "devices/DeviceAccessors.h"
 #include "devices/DynamicMessages.h"
 #include "devices/PLL.h"
 #include "devices/SimulatedDynamicBoard.h"
+#include "dsp/DPRam.h"
+#include "dsp/DspAccessors.h"
 #include "foundation/NumberTexts.h"
 #include "platform/ui/Wnd.h"
 #include "resources/Resource.h"
@@ -246,6 +251,23 @@ TEST_F(DynamicBarsTour, TheImpedancePanelCalibratesOnTheSecondUnitAndThenOffersI
     EXPECT_EQ(pData->m_iNumberOfPoints, 8);
     // The unit is the impedance unit only while its panel runs.
     EXPECT_FALSE(GetLockIn(1)->IsDynamicImpedance());
+
+    // The next start's panel offers the points chosen.
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    int iExitCode = -1;
+    ASSERT_TRUE(ExitDiscardingChanges(&iExitCode));
+    EXPECT_EQ(iExitCode, 0);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_NE(GetDynamicImpedanceData(), nullptr);
+    EXPECT_EQ(GetDynamicImpedanceData()->m_iNumberOfPoints, 8);
+    OnDialog("Dynamic (2nd) - Impedance",
+             [](CTourControls& panel)
+             {
+                 EXPECT_EQ(panel.GetText(IDC_COMBO_POINTS), "8");
+                 EXPECT_TRUE(panel.Press(ID_EXIT));
+             });
+    ASSERT_TRUE(Menu("Scanning/Dynamic/Impedance..."));
 }
 
 TEST_F(DynamicBarsTour, TuneSystemSweepsTheBiasTwiceAndGivesTheBarBack)
@@ -404,4 +426,167 @@ TEST_F(DynamicBarsTour, WhilePFMRunsTheBarsKeepTheOutputFilterEFMAndTheBiasOutpu
     EXPECT_TRUE(WaitFor(
         "the bars to be free again", [&]
         { return dynamic.IsEnabled(IDC_DYNAMIC_EDIT_FILTER_OUT) && efm.IsEnabled(IDC_BUTTON_EFM_ACTIVE); }));
+}
+
+TEST_F(DynamicBarsTour, DynamicModeOffStopsTheOscillationThatDynamicModeOnStarted)
+{
+    ChooseShippedHead(1);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    CCommonLockIn* pUnit = GetLockIn(0);
+    ASSERT_NE(pUnit, nullptr);
+    // The control unit's line that holds the first unit's oscillation output off.
+    constexpr int OUTPUT_OFF_LINE = 1 << 24;
+    const auto outputOff = [] { return (GetPio()->GetDigitalSignals() & OUTPUT_OFF_LINE) != 0; };
+    const auto scanAmplitude = [] { return GetDPRam()->GetDPRamParameter(95); };
+    EXPECT_FALSE(pUnit->IsActive());
+    EXPECT_TRUE(outputOff());
+
+    ASSERT_TRUE(SwitchDynamicModeOn());
+    const CTourControls options(ShownBar(ID_SCANNING_GENERAL_SETTINGS), "the Scan options bar");
+    EXPECT_EQ(options.GetText(IDC_CHECK_SCAN_OPTIONS_DYNAMIC), "Dynamic: Yes");
+    EXPECT_TRUE(pUnit->IsActive());
+    EXPECT_TRUE(pUnit->m_bGeneralConmutationIn);
+    EXPECT_FALSE(outputOff());
+    ASSERT_TRUE(ScanAtLineRate());
+    const int iAmplitude = pUnit->GetAmplitudeForDSP();
+    ASSERT_NE(iAmplitude, 0);
+    EXPECT_TRUE(WaitFor("the scan's drive on the board", [&] { return scanAmplitude() == iAmplitude; }));
+
+    // Contact imaging: the cantilever goes still, its input relay open, while the scan runs on.
+    ASSERT_TRUE(options.Press(IDC_CHECK_SCAN_OPTIONS_DYNAMIC));
+    EXPECT_EQ(options.GetText(IDC_CHECK_SCAN_OPTIONS_DYNAMIC), "Dynamic: No");
+    EXPECT_FALSE(pUnit->IsActive());
+    EXPECT_FALSE(pUnit->m_bGeneralConmutationIn);
+    EXPECT_TRUE(outputOff());
+    EXPECT_TRUE(WaitFor("no drive on the board", [&] { return scanAmplitude() == 0; }));
+
+    // And back: it oscillates again with the amplitude it had.
+    ASSERT_TRUE(options.Press(IDC_CHECK_SCAN_OPTIONS_DYNAMIC));
+    EXPECT_TRUE(pUnit->IsActive());
+    EXPECT_FALSE(outputOff());
+    EXPECT_TRUE(WaitFor("the drive back on the board", [&] { return scanAmplitude() == iAmplitude; }));
+}
+
+TEST_F(DynamicBarsTour, ThePLLAndAmplitudeLoopTypedInTheDynamicSettingsBarReachTheBoardAndTheNextStart)
+{
+    struct
+    {
+        UINT nEdit;
+        const char* pszTyped;
+        double lfValue;
+    } const typed[] = {{IDC_PLL_EDIT_PHASE_P, "30", 30.0},
+                       {IDC_PLL_EDIT_PHASE_I, "5", 5.0},
+                       {IDC_EDIT_AMPL_FB_P, "7", 7.0},
+                       {IDC_EDIT_AMPL_FB_I, "2", 2.0},
+                       {IDC_EDIT_AMPL_FB_SETPOINT, "0.25", 0.25}};
+    const auto unitValue = [](UINT nEdit)
+    {
+        const CCommonLockIn* pUnit = GetLockIn(0);
+        switch (nEdit)
+        {
+        case IDC_PLL_EDIT_PHASE_P:
+            return static_cast<double>(pUnit->GetPLL()->GetP());
+        case IDC_PLL_EDIT_PHASE_I:
+            return static_cast<double>(pUnit->GetPLL()->GetI());
+        case IDC_EDIT_AMPL_FB_P:
+            return pUnit->GetAmplP();
+        case IDC_EDIT_AMPL_FB_I:
+            return pUnit->GetAmplI();
+        default:
+            return pUnit->GetAmplSetPoint();
+        }
+    };
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu("Scanning/Dynamic/Settings"));
+    CZoltDialogBar* pBar = ShownBar(ID_DYNAMIC_SMALL);
+    ASSERT_NE(pBar, nullptr);
+    // Off the networked board the amplitude loop's group starts folded: the user unfolds it.
+    ASSERT_FALSE(pBar->IsPanelExpanded(IDC_DIALOG_DYNAMIC_SEPARATOR_AMPL_FB));
+    tour_input::ClickHeader(pBar, *pBar->FindPanel(IDC_DIALOG_DYNAMIC_SEPARATOR_AMPL_FB));
+    ASSERT_TRUE(pBar->IsPanelExpanded(IDC_DIALOG_DYNAMIC_SEPARATOR_AMPL_FB));
+    for (const auto& value : typed)
+    {
+        ASSERT_TRUE(CTourControls(pBar, "the Dynamic Settings bar")
+                        .Type(value.nEdit, CString(value.pszTyped) + "\n"));
+        EXPECT_DOUBLE_EQ(unitValue(value.nEdit), value.lfValue) << value.pszTyped;
+    }
+    // The board's PLL gains, scaled for the unit's output attenuation, as the scan sends them.
+    const CCommonLockIn* pUnit = GetLockIn(0);
+    const double lfScale = 0.0001 / (pUnit->GetOutputAttenuation() / 0.781);
+    EXPECT_TRUE(WaitFor("the PLL's gains on the board",
+                        [&]
+                        {
+                            return GetDPRam()->GetDPRamFloat(22) == static_cast<float>(30.0 * lfScale) &&
+                                   GetDPRam()->GetDPRamFloat(23) == static_cast<float>(5.0 * lfScale);
+                        }));
+
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    int iExitCode = -1;
+    ASSERT_TRUE(ExitDiscardingChanges(&iExitCode));
+    EXPECT_EQ(iExitCode, 0);
+    // The next start's unit and bar hold what this one ended with.
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu("Scanning/Dynamic/Settings"));
+    pBar = ShownBar(ID_DYNAMIC_SMALL);
+    ASSERT_NE(pBar, nullptr);
+    for (const auto& value : typed)
+    {
+        EXPECT_DOUBLE_EQ(unitValue(value.nEdit), value.lfValue) << value.pszTyped;
+        EXPECT_DOUBLE_EQ(StringToDouble(CTourControls(pBar, "the Dynamic Settings bar").GetText(value.nEdit)),
+                         value.lfValue)
+            << value.pszTyped;
+    }
+}
+
+TEST_F(DynamicBarsTour, TheSecondUnitsCouplingSetInTheAdvancedSettingsFollowsTheFirstAndTheNextStart)
+{
+    const auto couple = [this](const std::function<void(CTourControls&)>& fnDo)
+    {
+        bool bShown = false;
+        OnDialog("Dynamic advanced settings",
+                 [&](CTourControls& dialog)
+                 {
+                     bShown = true;
+                     fnDo(dialog);
+                 });
+        CZoltDialogBar* pBar = ShownBar(ID_DYNAMIC_SMALL_2);
+        return pBar &&
+               CTourControls(pBar, "the Dynamic Settings (2nd) bar").Press(IDC_BUTTON_ADVANCED_SETTINGS) &&
+               bShown;
+    };
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu("Scanning/Dynamic/Settings (2nd)"));
+    // Stored as user defined at first.
+    EXPECT_LT(GetLockIn(1)->GetFactorFrom1stDynamic(), 0.0);
+    ASSERT_TRUE(couple(
+        [](CTourControls& dialog)
+        {
+            EXPECT_TRUE(dialog.IsChecked(IDC_RADIO_DYNAMIC_USER_DEFINED_FREQ));
+            EXPECT_TRUE(dialog.Press(IDC_RADIO_DYNAMIC_FREQ_FROM_1ST_DYNAMIC));
+            EXPECT_TRUE(dialog.Type(IDC_EDIT_FREQ_FACTOR_FROM_1ST_DYNAMIC, "2"));
+            EXPECT_TRUE(dialog.Press(IDOK));
+        }));
+    EXPECT_DOUBLE_EQ(GetLockIn(1)->GetFactorFrom1stDynamic(), 2.0);
+    // The second unit oscillates at twice the first's frequency, to within the tuning word's step.
+    EXPECT_NEAR(GetLockIn(1)->GetFrequency(), 2.0 * GetLockIn(0)->GetFrequency(), 1.0);
+
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    int iExitCode = -1;
+    ASSERT_TRUE(ExitDiscardingChanges(&iExitCode));
+    EXPECT_EQ(iExitCode, 0);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    EXPECT_DOUBLE_EQ(GetLockIn(1)->GetFactorFrom1stDynamic(), 2.0);
+    ASSERT_TRUE(Menu("Scanning/Dynamic/Settings (2nd)"));
+    ASSERT_TRUE(couple(
+        [](CTourControls& dialog)
+        {
+            EXPECT_TRUE(dialog.IsChecked(IDC_RADIO_DYNAMIC_FREQ_FROM_1ST_DYNAMIC));
+            EXPECT_DOUBLE_EQ(StringToDouble(dialog.GetText(IDC_EDIT_FREQ_FACTOR_FROM_1ST_DYNAMIC)), 2.0);
+            EXPECT_TRUE(dialog.Press(IDCANCEL));
+        }));
 }

@@ -59,6 +59,7 @@
 #include "dsp/DspAccessors.h"
 #include "files/GraphReader.h"
 #include "foundation/ImageHeader.h"
+#include "foundation/NumberTexts.h"
 #include "foundation/ZoltStream.h"
 #include "platform/ui/Wnd.h"
 #include "resources/Resource.h"
@@ -363,6 +364,24 @@ TEST_F(SpecialModesTour, TheJumpingBarFromTheScanningMenuStoresTheJumpAndSuggest
     EXPECT_EQ(bar.GetText(IDC_EDIT_JUMPING_NORMALIZATION_STIFFNESS), "0.16");
     ASSERT_TRUE(Menu("Scanning/Jumping Plus Settings"));
     EXPECT_FALSE(pBar->IsWindowVisible());
+
+    // The next start's bar holds what this one ended with.
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    int iExitCode = -1;
+    ASSERT_TRUE(ExitDiscardingChanges(&iExitCode));
+    EXPECT_EQ(iExitCode, 0);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    pJumping = GetJumpingSettings();
+    ASSERT_NE(pJumping, nullptr);
+    EXPECT_DOUBLE_EQ(pJumping->m_lfJumpOff, 30.0);
+    EXPECT_EQ(pJumping->GetDataSource(), CJumpingSettings::SOURCE_AVERAGE);
+    EXPECT_DOUBLE_EQ(pJumping->m_lfStiffnessNormalization, 0.16);
+    ASSERT_TRUE(Menu("Scanning/Jumping Plus Settings"));
+    pFrame = App()->GetMainDAFrame();
+    const CTourControls next(pFrame->GetViewBar(ID_SCANNING_JUMPING), "the jumping bar");
+    EXPECT_DOUBLE_EQ(StringToDouble(next.GetText(IDC_EDIT_JUMPING_Z_JUMP_OFF)), 30.0);
+    EXPECT_EQ(next.GetText(IDC_EDIT_JUMPING_NORMALIZATION_STIFFNESS), "0.16");
 }
 
 TEST_F(SpecialModesTour, AnImageSavedWhileTheScanJumpsRecordsTheJumpItWasTakenWith)
@@ -663,4 +682,44 @@ TEST_F(SpecialModesTour, OnTheSimulatedBoardTheTrackClimbsToTheNearestBumpAndSto
 
     OnBox("Are you sure you want to finish acquisition?", IDYES);
     ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
+
+TEST_F(SpecialModesTour, ThePFMBarsBiasReachesTheReadingUnitAndTheNextStart)
+{
+    ChooseHead("AFM");
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu("View/PFM"));
+    const CTourControls bar(App()->GetMainDAFrame()->GetViewBar(ID_PIEZORESPONSE), "the PFM bar");
+    const CPiezoresponseSettings* pPFM = GetPiezoresponseSettings();
+    ASSERT_NE(pPFM, nullptr);
+    OnBox("- OSC.OUT2 (or VCO OUT2) is connected to Adder's Bias-In", IDOK);
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_PFM_MODE_VERTICAL));
+    ASSERT_TRUE(pPFM->IsActive());
+    ASSERT_TRUE(bar.Type(IDC_EDIT_PIEZORESPONSE_BIAS_AMP, "200\n"));
+    ASSERT_TRUE(bar.Type(IDC_EDIT_PIEZORESPONSE_BIAS_FREQ, "50\n"));
+    EXPECT_DOUBLE_EQ(pPFM->GetBiasACAmplitude(), 0.2);
+    EXPECT_DOUBLE_EQ(pPFM->GetBiasACFrequency(), 50000.0);
+    // The unit that drives the bias takes both at once.
+    const CCommonLockIn* pRead = pPFM->GetReadLockIn();
+    ASSERT_NE(pRead, nullptr);
+    EXPECT_NEAR(pRead->GetAmplitude(), 0.2, 1e-6);
+    EXPECT_NEAR(pRead->GetFrequency(), 50000.0, 1.0);
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_PFM_MODE_VERTICAL));
+    EXPECT_FALSE(pPFM->IsActive());
+
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    int iExitCode = -1;
+    ASSERT_TRUE(ExitDiscardingChanges(&iExitCode));
+    EXPECT_EQ(iExitCode, 0);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    pPFM = GetPiezoresponseSettings();
+    ASSERT_NE(pPFM, nullptr);
+    EXPECT_DOUBLE_EQ(pPFM->GetBiasACAmplitude(), 0.2);
+    EXPECT_DOUBLE_EQ(pPFM->GetBiasACFrequency(), 50000.0);
+    ASSERT_TRUE(Menu("View/PFM"));
+    const CTourControls next(App()->GetMainDAFrame()->GetViewBar(ID_PIEZORESPONSE), "the PFM bar");
+    EXPECT_DOUBLE_EQ(StringToDouble(next.GetText(IDC_EDIT_PIEZORESPONSE_BIAS_AMP)), 200.0);
+    EXPECT_DOUBLE_EQ(StringToDouble(next.GetText(IDC_EDIT_PIEZORESPONSE_BIAS_FREQ)), 50.0);
 }
