@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -321,4 +322,60 @@ TEST_F(MovieFiltersTour, ZScaleControlAsksToSpanTheMovieThenOpens)
     ASSERT_TRUE(Menu("Screen/Z Scale Control"));
     EXPECT_TRUE(bShown);
     EXPECT_TRUE(FrontMovie()->IsFitPaletteToMovie());
+}
+
+TEST_F(MovieFiltersTour, ACorrectedAndSmoothedMovieCopiedAndPastedOpensWithTheSameFilteredFrames)
+{
+    // A bright spot that creeps two columns and one row a frame over a gentle slope.
+    MovieFile_t file = SampledMovie(4, 16, 16,
+                                    [](int f, int r, int c)
+                                    {
+                                        const double x = c - 5.0 - 2.0 * f;
+                                        const double y = r - 6.0 - f;
+                                        return 100.0 * std::exp(-(x * x + y * y) / 2.0) + 0.01 * (r + c);
+                                    });
+    file.strGeneralLines = "    Total Time: 3 s\r\n";
+    file.strOtherSections = "\r\n[Control]\r\n\r\n    X Amplitude: 16 nm\r\n    Y Amplitude: 16 nm\r\n";
+    {
+        std::ofstream out(DataFolder() / "creeping.mpp", std::ios::binary);
+        out << MovieBytes(file);
+    }
+    ASSERT_TRUE(Start({(DataFolder() / "creeping.mpp").string()}));
+    ASSERT_TRUE(WaitFor("the movie window", [this] { return FrontMovie() != nullptr; }));
+    CMDIChildWnd* pSource = ActiveWindow();
+    ASSERT_TRUE(Menu("Process/Drift/Correlate Succesive Frames"));
+    ASSERT_TRUE(WaitFor("the corrected movie", [&] { return FrontMovie() && ActiveWindow() != pSource; }))
+        << WindowTitles();
+    CMDIChildWnd* pCorrectedWindow = ActiveWindow();
+    ASSERT_TRUE(Menu("Process/Filter/Smooth"));
+    ASSERT_TRUE(WaitFor("the smoothed copy", [&] { return ActiveWindow() != pCorrectedWindow; }));
+    CMDIChildWnd* pFiltered = ActiveWindow();
+    CImageMovie* pMovie = FrontMovie();
+    ASSERT_NE(pMovie, nullptr);
+    ASSERT_EQ(pMovie->GetNumberOfFilters(), 2);
+    ASSERT_EQ(pMovie->GetFilters()[0]->GetType(), CMovFilter::KIND_DRIFT);
+    // The canvas holds the six columns and three rows the spot crept.
+    EXPECT_EQ(pMovie->GetFrameColumns(), 22);
+    EXPECT_EQ(pMovie->GetFrameRows(), 19);
+
+    ASSERT_TRUE(Menu("Edit/Copy"));
+    ASSERT_TRUE(Menu("Edit/Paste"));
+    ASSERT_TRUE(WaitFor("the pasted movie", [&] { return FrontMovie() && ActiveWindow() != pFiltered; }))
+        << WindowTitles();
+    CImageMovie* pPasted = FrontMovie();
+    ASSERT_NE(pPasted, pMovie);
+    ASSERT_EQ(pPasted->GetNumberOfFilters(), 2);
+    EXPECT_EQ(pPasted->GetFilters()[0]->GetDisplacements(), pMovie->GetFilters()[0]->GetDisplacements());
+    ASSERT_EQ(pPasted->GetFrameColumns(), pMovie->GetFrameColumns());
+    ASSERT_EQ(pPasted->GetFrameRows(), pMovie->GetFrameRows());
+    for (int f = 0; f < 4; ++f)
+    {
+        ASSERT_TRUE(pMovie->LoadFrame(f));
+        const std::vector<double> expected = LoadedFrame(*pMovie);
+        ASSERT_TRUE(pPasted->LoadFrame(f));
+        const std::vector<double> pasted = LoadedFrame(*pPasted);
+        ASSERT_EQ(pasted.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i)
+            ASSERT_NEAR(pasted[i], expected[i], 1e-9) << "frame " << f << " value " << i;
+    }
 }
