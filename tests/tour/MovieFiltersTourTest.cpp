@@ -9,6 +9,7 @@
 #include "common/MovieFiles.h"
 #include "data/Curve.h"
 #include "data/ImageMovie.h"
+#include "data/ImageSTM.h"
 #include "data/MovFilter.h"
 #include "foundation/ImageHeader.h"
 #include "movies/MovView.h"
@@ -18,6 +19,7 @@
 #include "tour/TourFiles.h"
 #include "tour/TourTest.h"
 #include "view/CurveView.h"
+#include "view/STMView.h"
 
 namespace fs = std::filesystem;
 
@@ -378,4 +380,55 @@ TEST_F(MovieFiltersTour, ACorrectedAndSmoothedMovieCopiedAndPastedOpensWithTheSa
         for (size_t i = 0; i < expected.size(); ++i)
             ASSERT_NEAR(pasted[i], expected[i], 1e-9) << "frame " << f << " value " << i;
     }
+}
+
+TEST_F(MovieFiltersTour, FramesRemovedFromBothEndsLeaveEveryOtherFrameWithTheBiasItWasScannedAt)
+{
+    // Ten frames a second apart while the bias went from 1 V to 2 V.
+    MovieFile_t file = SampledMovie(10, 8, 8, [](int f, int r, int c) { return 0.5 * c + 0.25 * r + f; });
+    file.strGeneralLines = "    Total Time: 9 s\r\n";
+    file.strOtherSections =
+        "\r\n[Parameters Evolution]\r\n\r\n    Initial Bias: 1 V\r\n    Final Bias: 2 V\r\n";
+    {
+        std::ofstream out(DataFolder() / "ramp.mpp", std::ios::binary);
+        out << MovieBytes(file);
+    }
+    ASSERT_TRUE(Start({(DataFolder() / "ramp.mpp").string()}));
+    ASSERT_TRUE(WaitFor("the movie window", [this] { return FrontMovie() != nullptr; }));
+    CMDIChildWnd* pSource = ActiveWindow();
+    OnDialog("Remove Movie Frames",
+             [](CTourControls& dialog)
+             {
+                 // The last frame alone, then the first.
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_REMOVE_FRAMES_CURRENT, "9"));
+                 EXPECT_TRUE(dialog.Check(IDC_RADIO_REMOVE_CURRENT_FRAME, true));
+                 EXPECT_TRUE(dialog.Press(ID_APPLY));
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_REMOVE_FRAMES_CURRENT, "0"));
+                 EXPECT_TRUE(dialog.Check(IDC_RADIO_REMOVE_FROM_FIRST_FRAME, true));
+                 EXPECT_TRUE(dialog.Press(ID_APPLY));
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_REMOVE_MOVIE_FRAMES_OK));
+             });
+    ASSERT_TRUE(Menu("Process/Remove Frames..."));
+    ASSERT_TRUE(WaitFor("the shortened movie", [&] { return FrontMovie() && ActiveWindow() != pSource; }))
+        << WindowTitles();
+    CImageMovie* pMovie = FrontMovie();
+    ASSERT_EQ(pMovie->GetNumberOfFrames(false), 8);
+    EXPECT_NEAR(pMovie->GetTotalTimeIn("s"), 7.0, 1e-9) << "frame 8 came 7 s after frame 1";
+    for (int f = 1; f <= 8; ++f)
+        EXPECT_NEAR(pMovie->GetBiasAtFrame(f).GetValue("V"), 1.0 + f / 9.0, 1e-5) << f;
+
+    // The last frame taken out as an image carries its own bias.
+    CMDIChildWnd* pShortened = ActiveWindow();
+    ASSERT_TRUE(Menu("Display/Frame by Frame"));
+    ASSERT_TRUE(Menu("Display/First Frame"));
+    for (int i = 0; i < 7; ++i)
+        ASSERT_TRUE(Menu("Display/Frame Up"));
+    ASSERT_EQ(pMovie->GetCurrentFrame(TRUE), 8);
+    ASSERT_TRUE(Menu("Process/Convert frame to SPM image"));
+    ASSERT_TRUE(WaitFor("the frame's image", [&] { return ActiveWindow() != pShortened; })) << WindowTitles();
+    auto* pImageView = dynamic_cast<CSTMView*>(ActiveView());
+    ASSERT_NE(pImageView, nullptr) << WindowTitles();
+    ASSERT_NE(pImageView->GetImage(), nullptr);
+    EXPECT_NEAR(pImageView->GetImage()->GetHeader()->GetMeasure("Control", "Topography Bias").GetValue("V"),
+                1.0 + 8.0 / 9.0, 1e-5);
 }
