@@ -37,6 +37,25 @@ bool WriteTiltedMovie(const fs::path& path)
     return !out.fail();
 }
 
+// Four frames of 16 x 16 cells of 1 nm: a bright spot that creeps two columns and one row a frame
+// over a gentle slope.
+bool WriteCreepingMovie(const fs::path& path)
+{
+    MovieFile_t file = SampledMovie(4, 16, 16,
+                                    [](int f, int r, int c)
+                                    {
+                                        const double x = c - 5.0 - 2.0 * f;
+                                        const double y = r - 6.0 - f;
+                                        return 100.0 * std::exp(-(x * x + y * y) / 2.0) + 0.01 * (r + c);
+                                    });
+    file.strGeneralLines = "    Total Time: 3 s\r\n";
+    file.strOtherSections = "\r\n[Control]\r\n\r\n    X Amplitude: 16 nm\r\n    Y Amplitude: 16 nm\r\n";
+    std::ofstream out(path, std::ios::binary);
+    out << MovieBytes(file);
+    out.close();
+    return !out.fail();
+}
+
 class MovieFiltersTour : public TourTest
 {
 };
@@ -328,20 +347,7 @@ TEST_F(MovieFiltersTour, ZScaleControlAsksToSpanTheMovieThenOpens)
 
 TEST_F(MovieFiltersTour, ACorrectedAndSmoothedMovieCopiedAndPastedOpensWithTheSameFilteredFrames)
 {
-    // A bright spot that creeps two columns and one row a frame over a gentle slope.
-    MovieFile_t file = SampledMovie(4, 16, 16,
-                                    [](int f, int r, int c)
-                                    {
-                                        const double x = c - 5.0 - 2.0 * f;
-                                        const double y = r - 6.0 - f;
-                                        return 100.0 * std::exp(-(x * x + y * y) / 2.0) + 0.01 * (r + c);
-                                    });
-    file.strGeneralLines = "    Total Time: 3 s\r\n";
-    file.strOtherSections = "\r\n[Control]\r\n\r\n    X Amplitude: 16 nm\r\n    Y Amplitude: 16 nm\r\n";
-    {
-        std::ofstream out(DataFolder() / "creeping.mpp", std::ios::binary);
-        out << MovieBytes(file);
-    }
+    ASSERT_TRUE(WriteCreepingMovie(DataFolder() / "creeping.mpp"));
     ASSERT_TRUE(Start({(DataFolder() / "creeping.mpp").string()}));
     ASSERT_TRUE(WaitFor("the movie window", [this] { return FrontMovie() != nullptr; }));
     CMDIChildWnd* pSource = ActiveWindow();
@@ -431,4 +437,42 @@ TEST_F(MovieFiltersTour, FramesRemovedFromBothEndsLeaveEveryOtherFrameWithTheBia
     ASSERT_NE(pImageView->GetImage(), nullptr);
     EXPECT_NEAR(pImageView->GetImage()->GetHeader()->GetMeasure("Control", "Topography Bias").GetValue("V"),
                 1.0 + 8.0 / 9.0, 1e-5);
+}
+
+TEST_F(MovieFiltersTour, TheDisplacementsOfACorrectionSavedAsACurveShiftTheMovieAgainFromTheAdvancedDialog)
+{
+    ASSERT_TRUE(WriteCreepingMovie(DataFolder() / "creeping.mpp"));
+    ASSERT_TRUE(Start({(DataFolder() / "creeping.mpp").string()}));
+    ASSERT_TRUE(WaitFor("the movie window", [this] { return FrontMovie() != nullptr; }));
+    CMDIChildWnd* pSource = ActiveWindow();
+    ASSERT_TRUE(Menu("Process/Drift/Correlate First Frame"));
+    ASSERT_TRUE(WaitFor("the corrected movie", [&] { return Activate("first frame auto drift correction"); }))
+        << WindowTitles();
+    CImageMovie* pCorrected = FrontMovie();
+    ASSERT_NE(pCorrected, nullptr);
+    ASSERT_EQ(pCorrected->GetNumberOfFilters(), 1);
+    const std::vector<CPoint> found = pCorrected->GetFilters()[0]->GetDisplacements();
+    ASSERT_EQ(found.size(), 4u);
+
+    // The drift found, kept as a curve file.
+    ASSERT_TRUE(Activate("Displacement from "));
+    OnFileDialog(PathText(DataFolder() / "drift.cur"));
+    ASSERT_TRUE(Menu("File/Save As..."));
+    ASSERT_TRUE(fs::exists(DataFolder() / "drift.cur"));
+
+    ASSERT_TRUE(Activate(pSource));
+    const size_t uWindows = Windows().size();
+    OnDialog("Advanced drift correction of a movie", [](CTourControls& dialog)
+             { EXPECT_TRUE(dialog.Press(IDC_BUTTON_MOVIE_DRIFT_CORRECTION_LOAD_DISPLACEMENTS)); });
+    OnFileDialog(PathText(DataFolder() / "drift.cur"));
+    ASSERT_TRUE(Menu("Process/Drift/Advanced Correlation..."));
+    ASSERT_TRUE(
+        WaitFor("the shifted movie", [&] { return Windows().size() == uWindows + 1 && FrontMovie(); }))
+        << WindowTitles();
+    CImageMovie* pShifted = FrontMovie();
+    ASSERT_NE(pShifted, pCorrected);
+    ASSERT_EQ(pShifted->GetNumberOfFilters(), 1);
+    EXPECT_EQ(pShifted->GetFilters()[0]->GetDisplacements(), found);
+    EXPECT_EQ(pShifted->GetFrameColumns(), pCorrected->GetFrameColumns());
+    EXPECT_EQ(pShifted->GetFrameRows(), pCorrected->GetFrameRows());
 }
