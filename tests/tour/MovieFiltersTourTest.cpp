@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "data/MovFilter.h"
 #include "foundation/ImageHeader.h"
 #include "movies/MovView.h"
+#include "platform/kits/AviFile.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/WindowMessages.h"
 #include "resources/Resource.h"
@@ -475,4 +478,97 @@ TEST_F(MovieFiltersTour, TheDisplacementsOfACorrectionSavedAsACurveShiftTheMovie
     EXPECT_EQ(pShifted->GetFilters()[0]->GetDisplacements(), found);
     EXPECT_EQ(pShifted->GetFrameColumns(), pCorrected->GetFrameColumns());
     EXPECT_EQ(pShifted->GetFrameRows(), pCorrected->GetFrameRows());
+}
+
+namespace
+{
+uint32_t Dword(const std::string& bytes, size_t at)
+{
+    uint32_t value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = (value << 8) | static_cast<unsigned char>(bytes[at + static_cast<size_t>(i)]);
+    return value;
+}
+} // namespace
+
+TEST_F(MovieFiltersTour, TheVideoOfAMovieWithoutOneFrameHoldsTheOtherFramesAtTheSpeedChosen)
+{
+    ASSERT_TRUE(WriteTiltedMovie(DataFolder() / "tilted.mpp"));
+    ASSERT_TRUE(Start({(DataFolder() / "tilted.mpp").string()}));
+    ASSERT_TRUE(WaitFor("the movie window", [this] { return FrontMovie() != nullptr; }));
+    CMDIChildWnd* pSource = ActiveWindow();
+    OnDialog("Remove Movie Frames",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_REMOVE_FRAMES_CURRENT, "1"));
+                 EXPECT_TRUE(dialog.Check(IDC_RADIO_REMOVE_CURRENT_FRAME, true));
+                 EXPECT_TRUE(dialog.Press(ID_APPLY));
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_REMOVE_MOVIE_FRAMES_OK));
+             });
+    ASSERT_TRUE(Menu("Process/Remove Frames..."));
+    ASSERT_TRUE(WaitFor("the shortened movie", [&] { return FrontMovie() && ActiveWindow() != pSource; }));
+    ASSERT_EQ(FrontMovie()->GetNumberOfFrames(false), 3);
+    OnDialog("Movie Settings",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_MOVIE_VIEWING_SPEED, "4"));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Settings/Movie Settings"));
+
+    const fs::path video = DataFolder() / "three.AVI";
+    OnFileDialog(
+        [&](CTourFileDialog& dialog)
+        {
+            dialog.ChooseType(3);
+            dialog.TypeName(PathText(DataFolder() / "three"));
+            dialog.Accept();
+        });
+    ASSERT_TRUE(Menu("File/Save As..."));
+    ASSERT_TRUE(WaitFor("the video", [&] { return fs::exists(video); }));
+    std::ifstream in(video, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 224u);
+    EXPECT_EQ(bytes.substr(0, 4), "RIFF");
+    EXPECT_EQ(Dword(bytes, 4), bytes.size() - 8);
+    const size_t avih = bytes.find("avih");
+    ASSERT_NE(avih, std::string::npos);
+    EXPECT_EQ(Dword(bytes, avih + 8), 250000u) << "microseconds a frame";
+    EXPECT_EQ(Dword(bytes, avih + 8 + 16), 3u) << "the frames that take part";
+    const uint32_t uWidth = Dword(bytes, avih + 8 + 32);
+    const uint32_t uHeight = Dword(bytes, avih + 8 + 36);
+    ASSERT_GT(uWidth, 0u);
+    ASSERT_GT(uHeight, 0u);
+    EXPECT_EQ(uWidth, uHeight) << "a square frame keeps its shape";
+    EXPECT_EQ(bytes.size(), CAviFile::GetFileSize(3, static_cast<int>(uWidth), static_cast<int>(uHeight)));
+    const size_t strh = bytes.find("strh");
+    ASSERT_NE(strh, std::string::npos);
+    EXPECT_EQ(bytes.substr(strh + 8, 4), "vids");
+    EXPECT_EQ(Dword(bytes, strh + 8 + 20), 1000u) << "scale";
+    EXPECT_EQ(Dword(bytes, strh + 8 + 24), 4000u) << "four frames a second";
+    EXPECT_EQ(Dword(bytes, strh + 8 + 32), 3u) << "length";
+    const size_t strf = bytes.find("strf");
+    ASSERT_NE(strf, std::string::npos);
+    EXPECT_EQ(static_cast<int>(Dword(bytes, strf + 16)), static_cast<int>(uHeight)) << "bottom-up rows";
+    const uint32_t uFrame = CAviFile::GetRowBytes(static_cast<int>(uWidth)) * uHeight;
+    const size_t movi = bytes.find("movi");
+    const size_t idx1 = bytes.find("idx1");
+    ASSERT_NE(movi, std::string::npos);
+    ASSERT_NE(idx1, std::string::npos);
+    EXPECT_EQ(Dword(bytes, idx1 + 4), 3u * 16) << "an index entry a frame";
+    std::vector<std::string> frames;
+    for (size_t f = 0; f < 3; ++f)
+    {
+        const size_t chunk = movi + 4 + f * (8 + uFrame);
+        ASSERT_EQ(bytes.substr(chunk, 4), "00db") << f;
+        EXPECT_EQ(Dword(bytes, chunk + 4), uFrame);
+        const size_t entry = idx1 + 8 + f * 16;
+        EXPECT_EQ(bytes.substr(entry, 4), "00db");
+        EXPECT_EQ(Dword(bytes, entry + 4), 0x10u) << "a key frame";
+        EXPECT_EQ(Dword(bytes, entry + 8), chunk - movi) << "offset from the movi list";
+        frames.push_back(bytes.substr(chunk + 8, uFrame));
+    }
+    // The plane rises a level a frame: each frame has colours of its own.
+    EXPECT_NE(frames[0], frames[1]);
+    EXPECT_NE(frames[1], frames[2]);
 }
