@@ -25,6 +25,9 @@ BOOL CImageMovie::RemoveFrames(int iPosition, int iMode)
     int iLast = GetFrameOfPosition(nEnabled - 1);
     if (iMode == REMOVE_TO_LAST || (iMode == REMOVE_CURRENT && iPosition == nEnabled - 1))
         iLast = GetFrameOfPosition(iPosition - 1);
+    // Frame times that give the last frame no time (only frame 0's entry, as a movie made of
+    // images holds) say nothing of when the frames were taken: the total time stays then.
+    const bool bTimed = m_FramesTimes.GetTime(GetFrameOfPosition(nEnabled - 1)).GetValue("s") > 0.0;
     // Both ends of a ramp are taken with the frames' times before the removal.
     const CMeasure finalBias = GetBiasAtFrame(iLast);
     const CMeasure finalSetPoint = GetSetPointAtFrame(iLast);
@@ -53,9 +56,8 @@ BOOL CImageMovie::RemoveFrames(int iPosition, int iMode)
     }
     m_FramesTimes.RemoveFrames(f, iMode);
     // Each frame's ramped value comes from its time over the total time: the movie ends with the
-    // frame that ends it now, so the frames kept show the values they were taken at. A movie
-    // without frame times keeps its own.
-    if (m_FramesTimes.GetCount() > 0)
+    // frame that ends it now, so the frames kept show the values they were taken at.
+    if (bTimed)
         SetTotalTime(m_FramesTimes.GetTime(iLast));
     // The current frame stays one that takes part.
     if (!IsFrameEnabled(m_iCurrentFrame) || m_iCurrentFrame < m_iFirstFrame ||

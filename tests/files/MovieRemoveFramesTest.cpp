@@ -125,3 +125,26 @@ TEST_F(MovieRemoveFramesTest, EveryFrameKeptShowsTheBiasAndSetPointItWasTakenAt)
     }
 }
 } // namespace
+
+namespace
+{
+TEST_F(MovieRemoveFramesTest, AMovieOfImagesWithoutFrameTimesKeepsItsTotalTime)
+{
+    // As a movie made of open images holds its times: frame 0 at 0 s and the total time.
+    MovieFile_t file;
+    file.iRows = 1;
+    file.iColumns = 2;
+    for (int f = 0; f < 5; ++f)
+        file.frames.push_back({1.0 * f, 2.0 * f});
+    file.strGeneralLines = "    Total Time: 10 s\r\n";
+    file.strOtherSections = "\r\n[Frames Synchronization]\r\n\r\n    Frame 0000: 0 s\r\n";
+    for (const int iMode :
+         {CImageMovie::REMOVE_CURRENT, CImageMovie::REMOVE_TO_LAST, CImageMovie::REMOVE_FROM_FIRST})
+    {
+        auto pMovie = ReadMovieFile(m_folder.WriteFile("images.mpp", MovieBytes(file)));
+        ASSERT_TRUE(pMovie);
+        ASSERT_TRUE(pMovie->RemoveFrames(iMode == CImageMovie::REMOVE_FROM_FIRST ? 1 : 4, iMode));
+        EXPECT_DOUBLE_EQ(pMovie->GetTotalTimeIn("s"), 10.0) << iMode;
+    }
+}
+} // namespace
