@@ -1716,9 +1716,13 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_NEWMOVIE", ID_ACQUISITION_GOBACK, CensusKind_e::EXERCISED,
          "FaceMarksTour.EveryWindowOfTheAnalysisFaceMarksTheImageBrowserAndChoosingItKeepsTheWindowInFront"},
         // toolbar "Movie Representation Toolbar"
-        {"Analysis/IDR_NEWMOVIE", ID_DATA_ADQUISITION, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_NEWMOVIE", ID_DATA_ADQUISITION, CensusKind_e::EXERCISED,
+         "MovieFiltersTour."
+         "TheMovieWindowsFaceButtonsReachTheLithographyAndAcquisitionFacesAndTheMovieWaitsForTheReturn"},
         // toolbar "Movie Representation Toolbar"
-        {"Analysis/IDR_NEWMOVIE", ID_LITHOGRAPHY, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_NEWMOVIE", ID_LITHOGRAPHY, CensusKind_e::EXERCISED,
+         "MovieFiltersTour."
+         "TheMovieWindowsFaceButtonsReachTheLithographyAndAcquisitionFacesAndTheMovieWaitsForTheReturn"},
         // menu File/Open... and a toolbar button
         {"Analysis/IDR_ISOSURFACE", ID_FILE_OPEN, CensusKind_e::EXERCISED,
          "IsoSurfaceTour.TheInitialIsoValueSetInTheSettingsSheetHoldsForGridsOpenedLater"},

@@ -572,3 +572,28 @@ TEST_F(MovieFiltersTour, TheVideoOfAMovieWithoutOneFrameHoldsTheOtherFramesAtThe
     EXPECT_NE(frames[0], frames[1]);
     EXPECT_NE(frames[1], frames[2]);
 }
+
+TEST_F(MovieFiltersTour,
+       TheMovieWindowsFaceButtonsReachTheLithographyAndAcquisitionFacesAndTheMovieWaitsForTheReturn)
+{
+    ASSERT_TRUE(WriteTiltedMovie(DataFolder() / "tilted.mpp"));
+    ASSERT_TRUE(Start({(DataFolder() / "tilted.mpp").string()}));
+    ASSERT_TRUE(WaitFor("the movie window", [this] { return FrontMovie() != nullptr; }));
+    CMDIChildWnd* pMovieWindow = ActiveWindow();
+    CImageMovie* pMovie = FrontMovie();
+
+    ASSERT_TRUE(ToolBarButton(ID_LITHOGRAPHY));
+    ASSERT_TRUE(WaitFor("the lithography face", [this] { return App()->IsLithographyMode(); }));
+    ASSERT_TRUE(ToolBarButton(ID_ACQUISITION_GOBACK));
+    ASSERT_TRUE(WaitFor("the analysis face", [this] { return App()->IsRepresentationMode(); }));
+    ASSERT_TRUE(Activate(pMovieWindow));
+    EXPECT_EQ(FrontMovie(), pMovie) << "the movie window is as it was left";
+
+    ASSERT_TRUE(ToolBarButton(ID_DATA_ADQUISITION));
+    ASSERT_TRUE(WaitFor("the acquisition face", [this] { return App()->IsAcquisitionMode(); }));
+    ASSERT_TRUE(ToolBarButton(ID_ACQUISITION_GOBACK));
+    ASSERT_TRUE(WaitFor("the analysis face", [this] { return App()->IsRepresentationMode(); }));
+    ASSERT_TRUE(Activate(pMovieWindow));
+    ASSERT_EQ(FrontMovie(), pMovie);
+    EXPECT_TRUE(pMovie->LoadFrame(3)) << "its frames still read from the file";
+}
