@@ -238,7 +238,15 @@ std::span<const ViewCommand_t<CMovView>> CMovView::GetCommands()
 
 std::vector<MenuItemTemplate_t> CMovView::BuildMenu()
 {
-    return BuildDataWindowMenu(GetCommands());
+    std::vector<MenuItemTemplate_t> menu = BuildDataWindowMenu(GetCommands());
+    // Copy is the view's own (its movie with its filters), Paste the frame's: neither is a row of
+    // the movie's commands, and the menu shows them after File as every data window does.
+    menu.insert(menu.begin() + 1, MenuItemTemplate_t{"&Edit",
+                                                     0,
+                                                     MF_POPUP,
+                                                     {{"&Copy\tCtrl+C", ID_EDIT_COPYTOCLIPBOARD},
+                                                      {"&Paste\tCtrl+V", ID_EDIT_PASTEFROMCLIPBOARD}}});
+    return menu;
 }
 
 BOOL CMovView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)

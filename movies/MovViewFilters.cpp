@@ -263,9 +263,7 @@ CImageMovie* CMovView::RemoveFrames(const CImageMovie* pMovie, bool bOpen)
     if (dialog.DoModal() != IDOK)
         return nullptr;
     auto pResult = std::make_unique<CImageMovie>(&edited);
-    // The total time is that of the last frame kept; the start moves to the first one.
-    const int iLast = GetLastEnabledFrame(*pResult);
-    pResult->SetTotalTime(pResult->GetFramesTimes().GetTime(iLast));
+    // The start moves to the first frame kept.
     const CMovFramesTimes& times = pResult->GetFramesTimes();
     const int iFirstPoint = times.GetCount() > 0 ? times.GetFrameNumber(0) : pResult->GetFirstFrame(false);
     const double lfShift = pMovie->GetFramesTimes().GetTime(iFirstPoint).GetValue("ms");

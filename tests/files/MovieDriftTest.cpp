@@ -173,3 +173,51 @@ TEST_F(MovieDriftTest, TheOffsetsCurveIsTheDriftPathInTheAmplitudesUnits)
     EXPECT_EQ(pFlat->GetY(0, 1), 0.0);
 }
 } // namespace
+
+namespace
+{
+// A textured surface with one tall bump, sampled by frames that creep 7 columns and -3 rows a
+// frame: far enough that the heuristic method takes a new reference frame on the way.
+TEST_F(MovieDriftTest, ALongDriftOverATexturedSurfaceIsTakenBackWithinAPixel)
+{
+    constexpr int SIDE = 64;
+    constexpr int FRAMES = 7;
+    const MovieFile_t file =
+        SampledMovie(FRAMES, SIDE, SIDE,
+                     [](int f, int r, int c)
+                     {
+                         const double x = c + 7.0 * f;
+                         const double y = r - 3.0 * f;
+                         const double d2 = (x - 50.0) * (x - 50.0) + (y - 12.0) * (y - 12.0);
+                         return 100.0 * std::exp(-d2 / 4.0) + 3.0 * std::sin(0.37 * x + 0.21 * y) +
+                                2.0 * std::cos(0.23 * x - 0.41 * y);
+                     });
+    for (const auto& [iMethod, lfRadius] :
+         {std::pair{CImageMovie::DRIFT_FIRST_FRAME, -1.0}, std::pair{CImageMovie::DRIFT_PREVIOUS_FRAME, -1.0},
+          std::pair{CImageMovie::DRIFT_HEURISTIC, -1.0}, std::pair{CImageMovie::DRIFT_PREVIOUS_FRAME, 10.0}})
+    {
+        SCOPED_TRACE(testing::Message() << "method " << iMethod << " radius " << lfRadius);
+        MovieFile_t withTime = file;
+        withTime.strGeneralLines = "    Total Time: 6 s\r\n";
+        withTime.strOtherSections =
+            "\r\n[Control]\r\n\r\n    X Amplitude: 64 nm\r\n    Y Amplitude: 64 nm\r\n";
+        auto pMovie = ReadMovieFile(m_folder.WriteFile("creep.mpp", MovieBytes(withTime)));
+        ASSERT_TRUE(pMovie);
+        // Against the first frame the cyclic correlation sees no shift beyond half the frame: the
+        // last two frames, 35 and 42 columns away, are left out there.
+        const int iLast = iMethod == CImageMovie::DRIFT_FIRST_FRAME ? 4 : FRAMES - 1;
+        for (int f = iLast + 1; f < FRAMES; ++f)
+            pMovie->EnableFrame(f, false);
+        ASSERT_TRUE(pMovie->CorrectDrift(iMethod, lfRadius, FALSE, CMovFilter::PADDING_MINIMUM));
+        EXPECT_EQ(pMovie->GetFilters()[0]->GetTargetColumns(), SIDE + iLast * 7);
+        EXPECT_EQ(pMovie->GetFilters()[0]->GetTargetRows(), SIDE + iLast * 3);
+        const std::pair<int, int> first = Peak(*pMovie, 0);
+        for (int f = 1; f <= iLast; ++f)
+        {
+            const std::pair<int, int> peak = Peak(*pMovie, f);
+            EXPECT_LE(std::abs(peak.first - first.first), 1) << f;
+            EXPECT_LE(std::abs(peak.second - first.second), 1) << f;
+        }
+    }
+}
+} // namespace

@@ -68,7 +68,8 @@ TEST_F(MovieRemoveFramesTest, OneFrameGoesAndTheCurrentFrameStaysInTheMovie)
     EXPECT_FALSE(pMovie->IsFrameEnabled(9));
     EXPECT_EQ(pMovie->GetNumberOfFrames(false), 9);
     EXPECT_EQ(pMovie->GetCurrentFrame(TRUE), 8) << "the new last frame";
-    EXPECT_DOUBLE_EQ(Bias(*pMovie, "Final Bias"), 2.0) << "one frame leaves the ramp alone";
+    EXPECT_NEAR(Bias(*pMovie, "Final Bias"), 1.0 + 8.0 / 9.0, 1e-5)
+        << "the ramp ends with the new last frame";
 }
 
 TEST_F(MovieRemoveFramesTest, NoRemovalLeavesAnEmptyMovieAndAFlatRampStays)
@@ -90,5 +91,60 @@ TEST_F(MovieRemoveFramesTest, NoRemovalLeavesAnEmptyMovieAndAFlatRampStays)
     EXPECT_EQ(pFlat->GetNumberOfFrames(false), 2);
     ASSERT_TRUE(pFlat->RemoveFrames(0, CImageMovie::REMOVE_CURRENT));
     EXPECT_FALSE(pFlat->RemoveFrames(0, CImageMovie::REMOVE_CURRENT)) << "the last frame stays";
+}
+} // namespace
+
+namespace
+{
+TEST_F(MovieRemoveFramesTest, EveryFrameKeptShowsTheBiasAndSetPointItWasTakenAt)
+{
+    struct Case_t
+    {
+        int iPosition;
+        int iMode;
+        double lfTotalTime;
+    };
+    // The last frame alone, one in the middle, the tail and the head.
+    for (const Case_t& c :
+         {Case_t{9, CImageMovie::REMOVE_CURRENT, 8.0}, Case_t{4, CImageMovie::REMOVE_CURRENT, 9.0},
+          Case_t{3, CImageMovie::REMOVE_TO_LAST, 2.0}, Case_t{3, CImageMovie::REMOVE_FROM_FIRST, 5.0}})
+    {
+        SCOPED_TRACE(testing::Message() << "position " << c.iPosition << " mode " << c.iMode);
+        auto pMovie = Movie();
+        ASSERT_TRUE(pMovie);
+        pMovie->GetHeader()->SetString("Parameters Evolution", "Initial Set Point", "0.1 nA");
+        pMovie->GetHeader()->SetString("Parameters Evolution", "Final Set Point", "1 nA");
+        ASSERT_TRUE(pMovie->RemoveFrames(c.iPosition, c.iMode));
+        EXPECT_NEAR(pMovie->GetTotalTimeIn("s"), c.lfTotalTime, 1e-9) << "the time of the last frame kept";
+        for (int f = pMovie->GetFirstFrame(true); f < pMovie->GetNumberOfFrames(true); ++f)
+            if (pMovie->IsFrameEnabled(f))
+            {
+                EXPECT_NEAR(pMovie->GetBiasAtFrame(f).GetValue("V"), 1.0 + f / 9.0, 1e-5) << f;
+                EXPECT_NEAR(pMovie->GetSetPointAtFrame(f).GetValue("nA"), 0.1 + 0.1 * f, 1e-5) << f;
+            }
+    }
+}
+} // namespace
+
+namespace
+{
+TEST_F(MovieRemoveFramesTest, AMovieOfImagesWithoutFrameTimesKeepsItsTotalTime)
+{
+    // As a movie made of open images holds its times: frame 0 at 0 s and the total time.
+    MovieFile_t file;
+    file.iRows = 1;
+    file.iColumns = 2;
+    for (int f = 0; f < 5; ++f)
+        file.frames.push_back({1.0 * f, 2.0 * f});
+    file.strGeneralLines = "    Total Time: 10 s\r\n";
+    file.strOtherSections = "\r\n[Frames Synchronization]\r\n\r\n    Frame 0000: 0 s\r\n";
+    for (const int iMode :
+         {CImageMovie::REMOVE_CURRENT, CImageMovie::REMOVE_TO_LAST, CImageMovie::REMOVE_FROM_FIRST})
+    {
+        auto pMovie = ReadMovieFile(m_folder.WriteFile("images.mpp", MovieBytes(file)));
+        ASSERT_TRUE(pMovie);
+        ASSERT_TRUE(pMovie->RemoveFrames(iMode == CImageMovie::REMOVE_FROM_FIRST ? 1 : 4, iMode));
+        EXPECT_DOUBLE_EQ(pMovie->GetTotalTimeIn("s"), 10.0) << iMode;
+    }
 }
 } // namespace

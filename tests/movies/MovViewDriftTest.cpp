@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -304,5 +305,65 @@ TEST_F(MovViewDriftTest, AlignImagesOpensEveryChosenImageAligned)
     pOddView->SendMessage(WM_COMMAND, ID_IMAGE_FILTER_ADVANCED_DRIFT_CORRECTION);
     ASSERT_EQ(m_arrBoxes.size(), 1u);
     EXPECT_EQ(m_arrBoxes[0], CDialogMovieAdvancedDriftCorrection::MESSAGE_NOT_SQUARE);
+}
+} // namespace
+
+namespace
+{
+// Where the frame's highest value lies, in the window's cells (columns as the frame shows them).
+std::pair<int, int> PeakCell(CImageMovie& movie, int iFrame)
+{
+    EXPECT_TRUE(movie.LoadFrame(iFrame));
+    std::pair<int, int> best{-1, -1};
+    for (int r = 0; r < movie.GetFrameRows(); ++r)
+        for (int c = 0; c < movie.GetFrameColumns(); ++c)
+            if (best.first < 0 || movie.GetFrameValue(c, r) > movie.GetFrameValue(best.first, best.second))
+                best = {c, r};
+    return best;
+}
+
+TEST_F(MovViewDriftTest, TheCorrectionsOwnCurveAndTheParticlesPositionsShiftTheFramesOntoEachOther)
+{
+    CMovView* pView = OpenMovie("walk.mpp", 16, 16,
+                                "\r\n[Control]\r\n\r\n    X Amplitude: 16 nm\r\n    Y Amplitude: 16 nm\r\n");
+    ASSERT_NE(pView, nullptr);
+    const auto frontMovie = [this]
+    {
+        return dynamic_cast<CMovView*>(m_pApp->m_pDocTemplateMov->GetDocuments().back()->GetFirstView())
+            ->GetMovie();
+    };
+    const size_t uCurves = m_pApp->m_pDocTemplateCurve->GetDocuments().size();
+    pView->SendMessage(WM_COMMAND, ID_MOVIE_FILTER_AUTO_DRIFT_CORRECTION_FIRST_FRAME);
+    auto curves = CurvesFrom(m_pApp->m_pDocTemplateCurve, uCurves);
+    ASSERT_EQ(curves.size(), 2u);
+    CImageMovie* pCorrected = frontMovie();
+    ASSERT_EQ(pCorrected->GetNumberOfFilters(), 1);
+
+    // The displacements the correction found, loaded again, shift the frames as it did.
+    CDialogMovieAdvancedDriftCorrection dialog(pView);
+    ASSERT_TRUE(dialog.ShiftByCurve(*curves[0].second, 1));
+    CImageMovie* pByDisplacements = frontMovie();
+    ASSERT_NE(pByDisplacements, pCorrected);
+    EXPECT_EQ(pByDisplacements->GetFilters()[0]->GetDisplacements(),
+              pCorrected->GetFilters()[0]->GetDisplacements());
+
+    // The spot's positions as the window shows them (one cell a frame left and up) shift the
+    // frames the other way.
+    CCurve positions("nm", "nm", 0);
+    ASSERT_TRUE(positions.SetSize(1, 3, true));
+    for (int f = 0; f < 3; ++f)
+        positions.SetPoint(0, f, 11.0 - f, 4.0 + f);
+    CDialogMovieAdvancedDriftCorrection again(pView);
+    ASSERT_TRUE(again.ShiftByCurve(positions, -1));
+    CImageMovie* pByPositions = frontMovie();
+    ASSERT_NE(pByPositions, pByDisplacements);
+    for (CImageMovie* pMovie : {pCorrected, pByDisplacements, pByPositions})
+    {
+        EXPECT_EQ(pMovie->GetFrameColumns(), 18);
+        EXPECT_EQ(pMovie->GetFrameRows(), 18);
+        const std::pair<int, int> first = PeakCell(*pMovie, 0);
+        for (int f = 1; f < 3; ++f)
+            EXPECT_EQ(PeakCell(*pMovie, f), first) << f;
+    }
 }
 } // namespace

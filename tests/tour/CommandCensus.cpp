@@ -1558,6 +1558,12 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_NEWMOVIE", ID_FILE_HEURISTICOPEN, CensusKind_e::TRIGGERED, ""},
         // menu File/Exit
         {"Analysis/IDR_NEWMOVIE", ID_APP_EXIT, CensusKind_e::TRIGGERED, ""},
+        // menu Edit/Copy
+        {"Analysis/IDR_NEWMOVIE", ID_EDIT_COPYTOCLIPBOARD, CensusKind_e::EXERCISED,
+         "MovieFiltersTour.ACorrectedAndSmoothedMovieCopiedAndPastedOpensWithTheSameFilteredFrames"},
+        // menu Edit/Paste
+        {"Analysis/IDR_NEWMOVIE", ID_EDIT_PASTEFROMCLIPBOARD, CensusKind_e::EXERCISED,
+         "MovieFiltersTour.ACorrectedAndSmoothedMovieCopiedAndPastedOpensWithTheSameFilteredFrames"},
         // menu View/Toolbars...
         {"Analysis/IDR_NEWMOVIE", ID_TOOLBAR_LIST, CensusKind_e::EXERCISED,
          "ShowToolbarsTour."
@@ -1712,9 +1718,13 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_NEWMOVIE", ID_ACQUISITION_GOBACK, CensusKind_e::EXERCISED,
          "FaceMarksTour.EveryWindowOfTheAnalysisFaceMarksTheImageBrowserAndChoosingItKeepsTheWindowInFront"},
         // toolbar "Movie Representation Toolbar"
-        {"Analysis/IDR_NEWMOVIE", ID_DATA_ADQUISITION, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_NEWMOVIE", ID_DATA_ADQUISITION, CensusKind_e::EXERCISED,
+         "MovieFiltersTour."
+         "TheMovieWindowsFaceButtonsReachTheLithographyAndAcquisitionFacesAndTheMovieWaitsForTheReturn"},
         // toolbar "Movie Representation Toolbar"
-        {"Analysis/IDR_NEWMOVIE", ID_LITHOGRAPHY, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_NEWMOVIE", ID_LITHOGRAPHY, CensusKind_e::EXERCISED,
+         "MovieFiltersTour."
+         "TheMovieWindowsFaceButtonsReachTheLithographyAndAcquisitionFacesAndTheMovieWaitsForTheReturn"},
         // menu File/Open... and a toolbar button
         {"Analysis/IDR_ISOSURFACE", ID_FILE_OPEN, CensusKind_e::EXERCISED,
          "IsoSurfaceTour.TheInitialIsoValueSetInTheSettingsSheetHoldsForGridsOpenedLater"},

@@ -1,22 +1,28 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "common/MovieFiles.h"
 #include "data/Curve.h"
 #include "data/ImageMovie.h"
+#include "data/ImageSTM.h"
 #include "data/MovFilter.h"
 #include "foundation/ImageHeader.h"
 #include "movies/MovView.h"
+#include "platform/kits/AviFile.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/WindowMessages.h"
 #include "resources/Resource.h"
 #include "tour/TourFiles.h"
 #include "tour/TourTest.h"
 #include "view/CurveView.h"
+#include "view/STMView.h"
 
 namespace fs = std::filesystem;
 
@@ -28,6 +34,25 @@ bool WriteTiltedMovie(const fs::path& path)
     MovieFile_t file = TiltedMovie();
     file.strGeneralLines = "    Total Time: 4 s\r\n";
     file.strOtherSections = "\r\n[Miscellaneous]\r\n\r\n    Maximum: 7\r\n    Minimum: 0\r\n";
+    std::ofstream out(path, std::ios::binary);
+    out << MovieBytes(file);
+    out.close();
+    return !out.fail();
+}
+
+// Four frames of 16 x 16 cells of 1 nm: a bright spot that creeps two columns and one row a frame
+// over a gentle slope.
+bool WriteCreepingMovie(const fs::path& path)
+{
+    MovieFile_t file = SampledMovie(4, 16, 16,
+                                    [](int f, int r, int c)
+                                    {
+                                        const double x = c - 5.0 - 2.0 * f;
+                                        const double y = r - 6.0 - f;
+                                        return 100.0 * std::exp(-(x * x + y * y) / 2.0) + 0.01 * (r + c);
+                                    });
+    file.strGeneralLines = "    Total Time: 3 s\r\n";
+    file.strOtherSections = "\r\n[Control]\r\n\r\n    X Amplitude: 16 nm\r\n    Y Amplitude: 16 nm\r\n";
     std::ofstream out(path, std::ios::binary);
     out << MovieBytes(file);
     out.close();
@@ -321,4 +346,254 @@ TEST_F(MovieFiltersTour, ZScaleControlAsksToSpanTheMovieThenOpens)
     ASSERT_TRUE(Menu("Screen/Z Scale Control"));
     EXPECT_TRUE(bShown);
     EXPECT_TRUE(FrontMovie()->IsFitPaletteToMovie());
+}
+
+TEST_F(MovieFiltersTour, ACorrectedAndSmoothedMovieCopiedAndPastedOpensWithTheSameFilteredFrames)
+{
+    ASSERT_TRUE(WriteCreepingMovie(DataFolder() / "creeping.mpp"));
+    ASSERT_TRUE(Start({(DataFolder() / "creeping.mpp").string()}));
+    ASSERT_TRUE(WaitFor("the movie window", [this] { return FrontMovie() != nullptr; }));
+    CMDIChildWnd* pSource = ActiveWindow();
+    ASSERT_TRUE(Menu("Process/Drift/Correlate Succesive Frames"));
+    ASSERT_TRUE(WaitFor("the corrected movie", [&] { return FrontMovie() && ActiveWindow() != pSource; }))
+        << WindowTitles();
+    CMDIChildWnd* pCorrectedWindow = ActiveWindow();
+    ASSERT_TRUE(Menu("Process/Filter/Smooth"));
+    ASSERT_TRUE(WaitFor("the smoothed copy", [&] { return ActiveWindow() != pCorrectedWindow; }));
+    CMDIChildWnd* pFiltered = ActiveWindow();
+    CImageMovie* pMovie = FrontMovie();
+    ASSERT_NE(pMovie, nullptr);
+    ASSERT_EQ(pMovie->GetNumberOfFilters(), 2);
+    ASSERT_EQ(pMovie->GetFilters()[0]->GetType(), CMovFilter::KIND_DRIFT);
+    // The canvas holds the six columns and three rows the spot crept.
+    EXPECT_EQ(pMovie->GetFrameColumns(), 22);
+    EXPECT_EQ(pMovie->GetFrameRows(), 19);
+
+    ASSERT_TRUE(Menu("Edit/Copy"));
+    ASSERT_TRUE(Menu("Edit/Paste"));
+    ASSERT_TRUE(WaitFor("the pasted movie", [&] { return FrontMovie() && ActiveWindow() != pFiltered; }))
+        << WindowTitles();
+    CImageMovie* pPasted = FrontMovie();
+    ASSERT_NE(pPasted, pMovie);
+    ASSERT_EQ(pPasted->GetNumberOfFilters(), 2);
+    EXPECT_EQ(pPasted->GetFilters()[0]->GetDisplacements(), pMovie->GetFilters()[0]->GetDisplacements());
+    ASSERT_EQ(pPasted->GetFrameColumns(), pMovie->GetFrameColumns());
+    ASSERT_EQ(pPasted->GetFrameRows(), pMovie->GetFrameRows());
+    for (int f = 0; f < 4; ++f)
+    {
+        ASSERT_TRUE(pMovie->LoadFrame(f));
+        const std::vector<double> expected = LoadedFrame(*pMovie);
+        ASSERT_TRUE(pPasted->LoadFrame(f));
+        const std::vector<double> pasted = LoadedFrame(*pPasted);
+        ASSERT_EQ(pasted.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i)
+            ASSERT_NEAR(pasted[i], expected[i], 1e-9) << "frame " << f << " value " << i;
+    }
+}
+
+TEST_F(MovieFiltersTour, FramesRemovedFromBothEndsLeaveEveryOtherFrameWithTheBiasItWasScannedAt)
+{
+    // Ten frames a second apart while the bias went from 1 V to 2 V.
+    MovieFile_t file = SampledMovie(10, 8, 8, [](int f, int r, int c) { return 0.5 * c + 0.25 * r + f; });
+    file.strGeneralLines = "    Total Time: 9 s\r\n";
+    file.strOtherSections =
+        "\r\n[Parameters Evolution]\r\n\r\n    Initial Bias: 1 V\r\n    Final Bias: 2 V\r\n";
+    {
+        std::ofstream out(DataFolder() / "ramp.mpp", std::ios::binary);
+        out << MovieBytes(file);
+    }
+    ASSERT_TRUE(Start({(DataFolder() / "ramp.mpp").string()}));
+    ASSERT_TRUE(WaitFor("the movie window", [this] { return FrontMovie() != nullptr; }));
+    CMDIChildWnd* pSource = ActiveWindow();
+    OnDialog("Remove Movie Frames",
+             [](CTourControls& dialog)
+             {
+                 // The last frame alone, then the first.
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_REMOVE_FRAMES_CURRENT, "9"));
+                 EXPECT_TRUE(dialog.Check(IDC_RADIO_REMOVE_CURRENT_FRAME, true));
+                 EXPECT_TRUE(dialog.Press(ID_APPLY));
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_REMOVE_FRAMES_CURRENT, "0"));
+                 EXPECT_TRUE(dialog.Check(IDC_RADIO_REMOVE_FROM_FIRST_FRAME, true));
+                 EXPECT_TRUE(dialog.Press(ID_APPLY));
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_REMOVE_MOVIE_FRAMES_OK));
+             });
+    ASSERT_TRUE(Menu("Process/Remove Frames..."));
+    ASSERT_TRUE(WaitFor("the shortened movie", [&] { return FrontMovie() && ActiveWindow() != pSource; }))
+        << WindowTitles();
+    CImageMovie* pMovie = FrontMovie();
+    ASSERT_EQ(pMovie->GetNumberOfFrames(false), 8);
+    EXPECT_NEAR(pMovie->GetTotalTimeIn("s"), 7.0, 1e-9) << "frame 8 came 7 s after frame 1";
+    for (int f = 1; f <= 8; ++f)
+        EXPECT_NEAR(pMovie->GetBiasAtFrame(f).GetValue("V"), 1.0 + f / 9.0, 1e-5) << f;
+
+    // The last frame taken out as an image carries its own bias.
+    CMDIChildWnd* pShortened = ActiveWindow();
+    ASSERT_TRUE(Menu("Display/Frame by Frame"));
+    ASSERT_TRUE(Menu("Display/First Frame"));
+    for (int i = 0; i < 7; ++i)
+        ASSERT_TRUE(Menu("Display/Frame Up"));
+    ASSERT_EQ(pMovie->GetCurrentFrame(TRUE), 8);
+    ASSERT_TRUE(Menu("Process/Convert frame to SPM image"));
+    ASSERT_TRUE(WaitFor("the frame's image", [&] { return ActiveWindow() != pShortened; })) << WindowTitles();
+    auto* pImageView = dynamic_cast<CSTMView*>(ActiveView());
+    ASSERT_NE(pImageView, nullptr) << WindowTitles();
+    ASSERT_NE(pImageView->GetImage(), nullptr);
+    EXPECT_NEAR(pImageView->GetImage()->GetHeader()->GetMeasure("Control", "Topography Bias").GetValue("V"),
+                1.0 + 8.0 / 9.0, 1e-5);
+}
+
+TEST_F(MovieFiltersTour, TheDisplacementsOfACorrectionSavedAsACurveShiftTheMovieAgainFromTheAdvancedDialog)
+{
+    ASSERT_TRUE(WriteCreepingMovie(DataFolder() / "creeping.mpp"));
+    ASSERT_TRUE(Start({(DataFolder() / "creeping.mpp").string()}));
+    ASSERT_TRUE(WaitFor("the movie window", [this] { return FrontMovie() != nullptr; }));
+    CMDIChildWnd* pSource = ActiveWindow();
+    ASSERT_TRUE(Menu("Process/Drift/Correlate First Frame"));
+    ASSERT_TRUE(WaitFor("the corrected movie", [&] { return Activate("first frame auto drift correction"); }))
+        << WindowTitles();
+    CImageMovie* pCorrected = FrontMovie();
+    ASSERT_NE(pCorrected, nullptr);
+    ASSERT_EQ(pCorrected->GetNumberOfFilters(), 1);
+    const std::vector<CPoint> found = pCorrected->GetFilters()[0]->GetDisplacements();
+    ASSERT_EQ(found.size(), 4u);
+
+    // The drift found, kept as a curve file.
+    ASSERT_TRUE(Activate("Displacement from "));
+    OnFileDialog(PathText(DataFolder() / "drift.cur"));
+    ASSERT_TRUE(Menu("File/Save As..."));
+    ASSERT_TRUE(fs::exists(DataFolder() / "drift.cur"));
+
+    ASSERT_TRUE(Activate(pSource));
+    const size_t uWindows = Windows().size();
+    OnDialog("Advanced drift correction of a movie", [](CTourControls& dialog)
+             { EXPECT_TRUE(dialog.Press(IDC_BUTTON_MOVIE_DRIFT_CORRECTION_LOAD_DISPLACEMENTS)); });
+    OnFileDialog(PathText(DataFolder() / "drift.cur"));
+    ASSERT_TRUE(Menu("Process/Drift/Advanced Correlation..."));
+    ASSERT_TRUE(
+        WaitFor("the shifted movie", [&] { return Windows().size() == uWindows + 1 && FrontMovie(); }))
+        << WindowTitles();
+    CImageMovie* pShifted = FrontMovie();
+    ASSERT_NE(pShifted, pCorrected);
+    ASSERT_EQ(pShifted->GetNumberOfFilters(), 1);
+    EXPECT_EQ(pShifted->GetFilters()[0]->GetDisplacements(), found);
+    EXPECT_EQ(pShifted->GetFrameColumns(), pCorrected->GetFrameColumns());
+    EXPECT_EQ(pShifted->GetFrameRows(), pCorrected->GetFrameRows());
+}
+
+namespace
+{
+uint32_t Dword(const std::string& bytes, size_t at)
+{
+    uint32_t value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = (value << 8) | static_cast<unsigned char>(bytes[at + static_cast<size_t>(i)]);
+    return value;
+}
+} // namespace
+
+TEST_F(MovieFiltersTour, TheVideoOfAMovieWithoutOneFrameHoldsTheOtherFramesAtTheSpeedChosen)
+{
+    ASSERT_TRUE(WriteTiltedMovie(DataFolder() / "tilted.mpp"));
+    ASSERT_TRUE(Start({(DataFolder() / "tilted.mpp").string()}));
+    ASSERT_TRUE(WaitFor("the movie window", [this] { return FrontMovie() != nullptr; }));
+    CMDIChildWnd* pSource = ActiveWindow();
+    OnDialog("Remove Movie Frames",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_REMOVE_FRAMES_CURRENT, "1"));
+                 EXPECT_TRUE(dialog.Check(IDC_RADIO_REMOVE_CURRENT_FRAME, true));
+                 EXPECT_TRUE(dialog.Press(ID_APPLY));
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_REMOVE_MOVIE_FRAMES_OK));
+             });
+    ASSERT_TRUE(Menu("Process/Remove Frames..."));
+    ASSERT_TRUE(WaitFor("the shortened movie", [&] { return FrontMovie() && ActiveWindow() != pSource; }));
+    ASSERT_EQ(FrontMovie()->GetNumberOfFrames(false), 3);
+    OnDialog("Movie Settings",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_MOVIE_VIEWING_SPEED, "4"));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Settings/Movie Settings"));
+
+    const fs::path video = DataFolder() / "three.AVI";
+    OnFileDialog(
+        [&](CTourFileDialog& dialog)
+        {
+            dialog.ChooseType(3);
+            dialog.TypeName(PathText(DataFolder() / "three"));
+            dialog.Accept();
+        });
+    ASSERT_TRUE(Menu("File/Save As..."));
+    ASSERT_TRUE(WaitFor("the video", [&] { return fs::exists(video); }));
+    std::ifstream in(video, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 224u);
+    EXPECT_EQ(bytes.substr(0, 4), "RIFF");
+    EXPECT_EQ(Dword(bytes, 4), bytes.size() - 8);
+    const size_t avih = bytes.find("avih");
+    ASSERT_NE(avih, std::string::npos);
+    EXPECT_EQ(Dword(bytes, avih + 8), 250000u) << "microseconds a frame";
+    EXPECT_EQ(Dword(bytes, avih + 8 + 16), 3u) << "the frames that take part";
+    const uint32_t uWidth = Dword(bytes, avih + 8 + 32);
+    const uint32_t uHeight = Dword(bytes, avih + 8 + 36);
+    ASSERT_GT(uWidth, 0u);
+    ASSERT_GT(uHeight, 0u);
+    EXPECT_EQ(uWidth, uHeight) << "a square frame keeps its shape";
+    EXPECT_EQ(bytes.size(), CAviFile::GetFileSize(3, static_cast<int>(uWidth), static_cast<int>(uHeight)));
+    const size_t strh = bytes.find("strh");
+    ASSERT_NE(strh, std::string::npos);
+    EXPECT_EQ(bytes.substr(strh + 8, 4), "vids");
+    EXPECT_EQ(Dword(bytes, strh + 8 + 20), 1000u) << "scale";
+    EXPECT_EQ(Dword(bytes, strh + 8 + 24), 4000u) << "four frames a second";
+    EXPECT_EQ(Dword(bytes, strh + 8 + 32), 3u) << "length";
+    const size_t strf = bytes.find("strf");
+    ASSERT_NE(strf, std::string::npos);
+    EXPECT_EQ(static_cast<int>(Dword(bytes, strf + 16)), static_cast<int>(uHeight)) << "bottom-up rows";
+    const uint32_t uFrame = CAviFile::GetRowBytes(static_cast<int>(uWidth)) * uHeight;
+    const size_t movi = bytes.find("movi");
+    const size_t idx1 = bytes.find("idx1");
+    ASSERT_NE(movi, std::string::npos);
+    ASSERT_NE(idx1, std::string::npos);
+    EXPECT_EQ(Dword(bytes, idx1 + 4), 3u * 16) << "an index entry a frame";
+    std::vector<std::string> frames;
+    for (size_t f = 0; f < 3; ++f)
+    {
+        const size_t chunk = movi + 4 + f * (8 + uFrame);
+        ASSERT_EQ(bytes.substr(chunk, 4), "00db") << f;
+        EXPECT_EQ(Dword(bytes, chunk + 4), uFrame);
+        const size_t entry = idx1 + 8 + f * 16;
+        EXPECT_EQ(bytes.substr(entry, 4), "00db");
+        EXPECT_EQ(Dword(bytes, entry + 4), 0x10u) << "a key frame";
+        EXPECT_EQ(Dword(bytes, entry + 8), chunk - movi) << "offset from the movi list";
+        frames.push_back(bytes.substr(chunk + 8, uFrame));
+    }
+    // The plane rises a level a frame: each frame has colours of its own.
+    EXPECT_NE(frames[0], frames[1]);
+    EXPECT_NE(frames[1], frames[2]);
+}
+
+TEST_F(MovieFiltersTour,
+       TheMovieWindowsFaceButtonsReachTheLithographyAndAcquisitionFacesAndTheMovieWaitsForTheReturn)
+{
+    ASSERT_TRUE(WriteTiltedMovie(DataFolder() / "tilted.mpp"));
+    ASSERT_TRUE(Start({(DataFolder() / "tilted.mpp").string()}));
+    ASSERT_TRUE(WaitFor("the movie window", [this] { return FrontMovie() != nullptr; }));
+    CMDIChildWnd* pMovieWindow = ActiveWindow();
+    CImageMovie* pMovie = FrontMovie();
+
+    ASSERT_TRUE(ToolBarButton(ID_LITHOGRAPHY));
+    ASSERT_TRUE(WaitFor("the lithography face", [this] { return App()->IsLithographyMode(); }));
+    ASSERT_TRUE(ToolBarButton(ID_ACQUISITION_GOBACK));
+    ASSERT_TRUE(WaitFor("the analysis face", [this] { return App()->IsRepresentationMode(); }));
+    ASSERT_TRUE(Activate(pMovieWindow));
+    EXPECT_EQ(FrontMovie(), pMovie) << "the movie window is as it was left";
+
+    ASSERT_TRUE(ToolBarButton(ID_DATA_ADQUISITION));
+    ASSERT_TRUE(WaitFor("the acquisition face", [this] { return App()->IsAcquisitionMode(); }));
+    ASSERT_TRUE(ToolBarButton(ID_ACQUISITION_GOBACK));
+    ASSERT_TRUE(WaitFor("the analysis face", [this] { return App()->IsRepresentationMode(); }));
+    ASSERT_TRUE(Activate(pMovieWindow));
+    ASSERT_EQ(FrontMovie(), pMovie);
+    EXPECT_TRUE(pMovie->LoadFrame(3)) << "its frames still read from the file";
 }
