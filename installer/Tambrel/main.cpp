@@ -1,7 +1,9 @@
 // The patch tool: rewrites the installer database of its own folder before an installation and
 // exits 0, or reports the failure on standard error and exits 1.
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <string>
@@ -21,6 +23,16 @@ void ReportError(const std::string& strMessage)
 GLogWriterOutput IgnoreLibraryLog(GLogLevelFlags, const GLogField*, gsize, gpointer)
 {
     return G_LOG_WRITER_HANDLED;
+}
+
+// libmsi can die on a damaged database while it reads its tables. The patch runs in a child
+// process, so that such a database is reported as a failure like any other; the database stays
+// as it was, since the patch writes nothing before its one commit at the end.
+int RunPatch(const std::string& strFolder)
+{
+    g_log_set_writer_func(&IgnoreLibraryLog, nullptr, nullptr);
+    CDatabasePatch patch(&ReportError);
+    return patch.Run(strFolder) == 0 ? 0 : 1;
 }
 } // namespace
 
@@ -42,7 +54,17 @@ int main()
     std::string strFolder =
         iLength > 0 ? std::string(szPath, static_cast<size_t>(iLength)) : std::string(".");
     strFolder = strFolder.substr(0, strFolder.rfind('/'));
-    g_log_set_writer_func(&IgnoreLibraryLog, nullptr, nullptr);
-    CDatabasePatch patch(&ReportError);
-    return patch.Run(strFolder) == 0 ? 0 : 1;
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(RunPatch(strFolder));
+    if (child < 0)
+        return RunPatch(strFolder);
+    int iStatus = 0;
+    while (waitpid(child, &iStatus, 0) < 0)
+        if (errno != EINTR)
+            return 1;
+    if (WIFEXITED(iStatus))
+        return WEXITSTATUS(iStatus);
+    ReportError("Error: Can't read installer database");
+    return 1;
 }

@@ -11,8 +11,10 @@
 
 #include <ctime>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -830,6 +832,82 @@ TEST_F(BrowserTest, TheLoaderReadsTheVisibleThumbnailsAndAnUnreadableFileKeepsOn
     ASSERT_TRUE(WaitForVisibleGraphs(2));
     EXPECT_NE(Items()[0]->GetGraph()->GetTitle().Find("Plane"), -1)
         << Items()[0]->GetGraph()->GetTitle().GetString();
+}
+
+TEST_F(BrowserTest, AFolderOfFilesOfEveryKindDamagedOnesIncludedShowsEachAsAPictureOrItsNameAlone)
+{
+    // Whole files of several kinds, then each cut short at a few lengths.
+    WriteTiltedImage(m_browsed / "image.stp");
+    WriteTwoLineCurve(m_browsed / "curve.cur");
+    Touch(m_browsed / "movie.mpp", MovieBytes(TiltedMovie()));
+    CxImage picture;
+    ASSERT_TRUE(picture.Create(8, 4));
+    BYTE* pBytes = nullptr;
+    long lSize = 0;
+    ASSERT_TRUE(picture.Encode(pBytes, lSize, CXIMAGE_FORMAT_BMP));
+    const std::string strBitmap(reinterpret_cast<const char*>(pBytes), static_cast<size_t>(lSize));
+    CxImage::FreeMemory(pBytes);
+    Touch(m_browsed / "picture.bmp", strBitmap);
+    const CString strPreview =
+        Base64Encode(reinterpret_cast<const BYTE*>(strBitmap.data()), static_cast<int>(strBitmap.size()));
+    Touch(m_browsed / "session.zolt", std::string("[General]\r\nVersion: 1.0\r\n[Preview]\r\n"
+                                                  "Preview data format: base64/bmp\r\nPreview data: ") +
+                                          strPreview.GetString() + "\r\n");
+    Touch(m_browsed / "group.zq",
+          "[Header]\r\nNumber of files: 1\r\n[File list]\r\nFile 0000: image.stp\r\n");
+    std::vector<std::string> arrWhole;
+    for (const auto& entry : fs::directory_iterator(m_browsed))
+        arrWhole.push_back(entry.path().filename().string());
+    for (const std::string& strName : arrWhole)
+    {
+        std::ifstream file(m_browsed / strName, std::ios::binary);
+        const std::string strBytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        for (const size_t nLength :
+             {size_t{0}, size_t{1}, strBytes.size() / 3, strBytes.size() / 2, strBytes.size() - 1})
+            Touch(m_browsed / ("cut" + std::to_string(nLength) + "_" + strName), strBytes.substr(0, nLength));
+    }
+    Touch(m_browsed / "noise.stp", std::string("\xFF\x00\x7F\x80 Number of Frames: -1\r\n", 24));
+    // Read last, so that its picture tells the pass went over all the others.
+    WriteTiltedImage(m_browsed / "zz_last.stp");
+
+    Start();
+    Browse(m_browsed);
+    ChooseType(FILE_TYPE_COUNT - 1);
+    const size_t nFiles = ListedNames().size();
+    ASSERT_GE(nFiles, 6 * 6 + 2u);
+    Drawing()->SetWindowPos(nullptr, 0, 0, 3000, 2400, SWP_NOZORDER | SWP_NOMOVE);
+    Show({0});
+    ASSERT_EQ(Items().size(), nFiles);
+    for (const auto& pItem : Items())
+        ASSERT_TRUE(Drawing()->IsItemVisible(*pItem)) << pItem->GetPath().GetString();
+    const auto LastRead = [this] { return Items().back()->GetBitmap() != nullptr; };
+    ASSERT_EQ(Items().back()->GetPath(), "zz_last.stp");
+    ASSERT_TRUE(PumpMessagesUntil(LastRead, 60000)) << "the pass ends, whatever the files hold";
+    for (const auto& pItem : Items())
+    {
+        const std::string strName = pItem->GetPath().GetString();
+        SCOPED_TRACE(strName);
+        if (pItem->GetGraph())
+            EXPECT_NE(pItem->GetBitmap(), nullptr) << "a graph read is drawn";
+        if (std::find(arrWhole.begin(), arrWhole.end(), strName) != arrWhole.end() && strName != "group.zq")
+            EXPECT_NE(pItem->GetBitmap(), nullptr) << "a whole file shows its picture";
+        if (strName.rfind("cut0_", 0) == 0 || strName.rfind("cut1_", 0) == 0 || strName == "noise.stp")
+        {
+            EXPECT_EQ(pItem->GetBitmap(), nullptr) << "its name alone marks a file that cannot be read";
+            EXPECT_EQ(pItem->GetGraph(), nullptr);
+        }
+    }
+    // The browser still answers: a filter switched starts a new pass over the same files.
+    const int iPass = Drawing()->GetPass();
+    ClickCheck(IDC_REVERSE);
+    EXPECT_GT(Drawing()->GetPass(), iPass);
+    EXPECT_TRUE(PumpMessagesUntil(
+        [this]
+        {
+            const CGraph* pLast = Items().back()->GetGraph();
+            return pLast && pLast->GetTitle().Find("Reverse") != -1 && Items().back()->GetBitmap();
+        },
+        60000));
 }
 
 TEST_F(BrowserTest, FilesListedThroughAMaskWithAFolderShowAndOpenFromThatFolder)

@@ -738,6 +738,50 @@ TEST_F(GroupExportTest, ResultsAreNamedByTheirTitleAndTheChainAndSavedInTheChose
     EXPECT_NEAR(static_cast<CImageSTM*>(pRead.get())->GetMaximum(), 0.0, 1e-6);
 }
 
+TEST_F(GroupExportTest,
+       AGroupWhoseFirstMembersAreGoneOrDamagedOpensEmptyAndShowsTheNextReadableOneOnceTheyAreRemoved)
+{
+    WriteText(m_data / "damaged.stp", "not an image");
+    const CString strGood = WriteImage("good.stp");
+    const std::string strMembers[] = {(m_data / "gone.stp").string(), (m_data / "damaged.stp").string(),
+                                      strGood.GetString()};
+    std::string strText = "Zolt file copyright ZQK\r\nZolt Group File\r\n[General]\r\n"
+                          "    Number of files: 3\r\n[File list]\r\n";
+    for (int i = 0; i < 3; ++i)
+        strText += "    File 000" + std::to_string(i) + ": " + strMembers[i] + "\r\n";
+    WriteText(m_data / "hurt.zq", strText + "[Header end]\r\n");
+    std::vector<CString> boxes;
+    RecordMessageBoxes(&boxes);
+    CDocument* pOpened = m_pApp->OpenGraphGroupFile((m_data / "hurt.zq").string().c_str());
+    PumpPendingMessages();
+    ASSERT_NE(pOpened, nullptr);
+    ASSERT_EQ(Groups().size(), 1u);
+    CGraphGroupDoc* pDoc = Groups().back();
+    EXPECT_EQ(pDoc->GetTitle(), "hurt.zq (3 files)");
+    CGraphGroupView* pView = pDoc->GetGroupView();
+    EXPECT_EQ(pView->GetShownGraph(), nullptr) << "the representative cannot be read: nothing is drawn";
+    EXPECT_EQ(Update(pView, ID_FILTER_REVERSE).iEnabled, 0) << "no image to process";
+    pView->SendMessage(WM_COMMAND, ID_FILTER_REVERSE, 0);
+    EXPECT_FALSE(pView->HasProcesses());
+    pView->RedrawWindow();
+    PumpPendingMessages();
+
+    // Export needs a shown image or curve to size its results: without one it opens nothing.
+    bool bShown = false;
+    SetDialogTestHook([&bShown](CDialog*) { bShown = true; });
+    pView->SendMessage(WM_COMMAND, ID_GROUP_EXPORT, 0);
+    SetDialogTestHook(nullptr);
+    EXPECT_FALSE(bShown);
+
+    // Taking the unreadable ones out makes the readable member the group's picture.
+    ASSERT_TRUE(pDoc->GetGroup()->RemoveFile(0));
+    EXPECT_EQ(pDoc->GetGroup()->GetGraph(), nullptr);
+    ASSERT_TRUE(pDoc->GetGroup()->RemoveFile(0));
+    ASSERT_NE(pDoc->GetGroup()->GetGraph(), nullptr);
+    EXPECT_EQ(pDoc->GetGroup()->GetFileName(0), strGood);
+    EXPECT_TRUE(boxes.empty()) << "a member that cannot be read asks nothing";
+}
+
 TEST_F(GroupExportTest, TwoFilesOfTwoImagesMakeOneMovieOfFourFramesAndStopLeavesNone)
 {
     CGraphGroupDoc* pDoc = NewGroupOf({WriteTwoImageScan("one.sxm"), WriteTwoImageScan("two.sxm")});

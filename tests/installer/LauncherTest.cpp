@@ -63,3 +63,19 @@ TEST_F(LauncherTest, AMissingPatchToolOrAFailedRestoreKeepsTheBackup)
     EXPECT_EQ(RunLauncher(), 1);
     EXPECT_EQ(m_folder.Read("#~Auxiliar.msi"), "shipped");
 }
+
+TEST_F(LauncherTest, WithTheRealPatchToolADamagedDatabaseRunsNoSetupAndComesBackAsItWas)
+{
+    ASSERT_TRUE(m_folder.BuildTemplate());
+    std::string strDamaged = m_folder.Read("Setup.msi");
+    strDamaged.replace(0, 8, 8, '\0');
+    m_folder.Write("Setup.msi", strDamaged);
+    m_folder.Write("installer.txt", "");
+    WriteStubs(0);
+    std::filesystem::copy_file(ZOLT_TAMBREL_PATH, m_folder.File("Tambrel"),
+                               std::filesystem::copy_options::overwrite_existing);
+    EXPECT_EQ(RunLauncher(), 0);
+    EXPECT_FALSE(std::filesystem::exists(m_folder.File("log.txt"))) << "the setup did not run";
+    EXPECT_TRUE(m_folder.Read("Setup.msi") == strDamaged);
+    EXPECT_FALSE(std::filesystem::exists(m_folder.File("#~Auxiliar.msi")));
+}

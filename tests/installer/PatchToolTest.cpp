@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <regex>
 #include <string>
 #include <vector>
@@ -212,4 +213,38 @@ TEST_F(PatchToolTest, EachFailureSaysWhyExitsWithOneAndLeavesTheDatabaseAsItWas)
     m_folder.Write("Setup.msi", "not a database");
     EXPECT_EQ(RunPatchTool(&strErrors), 1);
     EXPECT_EQ(strErrors, "Error: Can't open installer database\n");
+}
+
+TEST_F(PatchToolTest, ADamagedDatabaseIsAFailureThatLeavesItAsItWas)
+{
+    // Without the sanitizer's own handler a reader that dies does so by its signal, as it would
+    // in the shipped tool.
+    const char* pszOptions = std::getenv("ASAN_OPTIONS");
+    const std::string strOptions = pszOptions ? pszOptions : "";
+    setenv("ASAN_OPTIONS", (strOptions + ":handle_segv=0:handle_sigbus=0").c_str(), 1);
+    const std::string strShipped = m_folder.Read("Setup.msi");
+    int nUnreadable = 0;
+    // Eight bytes cleared or set at every 64th byte: counts, offsets and names of the tables.
+    for (size_t iAt = 0; iAt < strShipped.size(); iAt += 64)
+        for (const char cByte : {'\0', '\xFF'})
+        {
+            std::string strDamaged = strShipped;
+            strDamaged.replace(iAt, std::min<size_t>(8, strDamaged.size() - iAt),
+                               std::min<size_t>(8, strDamaged.size() - iAt), cByte);
+            m_folder.Write("Setup.msi", strDamaged);
+            m_folder.Write("installer.txt", "[Non_Empty_Dirs]\n.\\Program\n");
+            std::string strErrors;
+            const int iCode = RunPatchTool(&strErrors);
+            SCOPED_TRACE("damaged at " + std::to_string(iAt));
+            ASSERT_TRUE(iCode == 0 || iCode == 1) << iCode << strErrors;
+            if (iCode == 1)
+            {
+                EXPECT_TRUE(m_folder.Read("Setup.msi") == strDamaged) << "a failed run writes nothing";
+                EXPECT_EQ(strErrors.rfind("Error: ", 0), 0u) << strErrors;
+            }
+            nUnreadable += strErrors == "Error: Can't read installer database\n" ? 1 : 0;
+        }
+    setenv("ASAN_OPTIONS", strOptions.c_str(), 1);
+    // Debian's libmsi dies on some of these; a libmsi that no longer does would leave this at 0.
+    EXPECT_GT(nUnreadable, 0);
 }

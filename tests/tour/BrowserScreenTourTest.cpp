@@ -6,6 +6,8 @@
 #include <QTreeWidget>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "app/ZoltApp.h"
@@ -461,6 +463,27 @@ TEST_F(BrowserScreenTour,
     EXPECT_TRUE(bPicture) << "the Info shows no picture";
     EXPECT_NE(WindowTitled("ramp.stp"), nullptr)
         << "the session's Load opened nothing; there are " << WindowTitles();
+}
+
+TEST_F(BrowserScreenTour, ASessionFileCutShortShowsItsInfoWhoseLoadOpensTheWindowsItStillNames)
+{
+    const fs::path ramp = DataFolder() / "ramp.stp";
+    ASSERT_TRUE(tour_files::WriteRampImage(ramp));
+    ASSERT_TRUE(Start({ramp.string()}));
+    const fs::path session = DataFolder() / "desk.zolt";
+    OnFileDialog(PathText(session));
+    ASSERT_TRUE(Menu("File/Save Session..."));
+    ASSERT_TRUE(CloseWindow(WindowTitled("ramp.stp")));
+    std::ifstream file(session, std::ios::binary);
+    const std::string strBytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(tour_files::WriteBytes(DataFolder() / "cut.zolt", strBytes.substr(0, strBytes.size() / 2)));
+
+    CBrowserDrawingView* pThumbnails = nullptr;
+    ASSERT_TRUE(ShowInBrowser("cut.zolt", &pThumbnails));
+    OnDialog("Info : cut.zolt", [](CTourControls& info) { EXPECT_TRUE(info.Press(IDOK)); });
+    ASSERT_TRUE(ClickFirstThumbnail(pThumbnails));
+    // Its first half still names the image's window.
+    EXPECT_NE(WindowTitled("ramp.stp"), nullptr) << "there are " << WindowTitles();
 }
 
 TEST_F(BrowserScreenTour, AFileMaskWithAFolderPastedShowsAndOpensThatFoldersFilesAndAFolderTypedMovesTheTree)
