@@ -244,9 +244,11 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_STM", ID_PROCESS_PLANE_LOCAL, CensusKind_e::EXERCISED,
          "ImageToolsTour.TheMultipleToolsAndTheRegionToolsWorkFromTheProcessAndScreenMenus"},
         // menu Process/Filter/Cosine and a toolbar button
-        {"Analysis/IDR_STM", ID_FILTER_COSIN, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", ID_FILTER_COSIN, CensusKind_e::EXERCISED,
+         "ImageFiltersTour.TheCosineOfATiltedSurfaceIsTheSquaredCosineOfItsSlopeInTheImagesScales"},
         // menu Process/Filter/Derivative and a toolbar button
-        {"Analysis/IDR_STM", ID_FILTER_DERIVATIVE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", ID_FILTER_DERIVATIVE, CensusKind_e::EXERCISED,
+         "ImageFiltersTour.TheQuickDerivativeOfAParabolaFitsFourPointsAndEndsOnTwoPointDifferences"},
         // menu Process/Filter/Derivative Advanced...
         {"Analysis/IDR_STM", ID_FILTER_DERIVATIVE_ADV, CensusKind_e::EXERCISED,
          "ImageDialogsTour.TheDerivativeIntervalFollowsThePercentageAndOKOpensTheDerivative"},
@@ -328,7 +330,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu Process/Filter/Multiple Flatten...
         {"Analysis/IDR_STM", ID_FILTER_MULTIPLE_FLATTEN, CensusKind_e::TRIGGERED, ""},
         // menu Process/Filter/Remove Lines... and a toolbar button
-        {"Analysis/IDR_STM", ID_STM_PROCESS_REMOVE_LINES, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", ID_STM_PROCESS_REMOVE_LINES, CensusKind_e::EXERCISED,
+         "ImageFiltersTour.RemoveLinesRepairsTheAppliedBlocksCountedFromTheTopOfTheImage"},
         // menu Process/Filter/Multiple Remove Lines...
         {"Analysis/IDR_STM", ID_PROCESS_MULTIPLE_REMOVE_LINES, CensusKind_e::TRIGGERED, ""},
         // menu Process/Filter/Merge...
@@ -350,7 +353,8 @@ const std::vector<CensusRow_t>& CommandCensus()
          "AnalysisToolsTour.AWaveletLineDrawnOnTheImageOpensTheWaveletsAndTheirWindow, "
          "ImageDialogsTour.TheWaveletAnalysisAsksForA2nImage"},
         // menu Process/Filter/Radial average and a toolbar button
-        {"Analysis/IDR_STM", ID_FILTER_RADIAL_AVERAGE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", ID_FILTER_RADIAL_AVERAGE, CensusKind_e::EXERCISED,
+         "ImageFiltersTour.TheRadialAverageStartsAtTheCentrePixelAndAveragesEachCircleAroundIt"},
         // menu Process/Filter/FM-AFM Inversion Procedure...
         {"Analysis/IDR_STM", ID_FM_AFM_INVERSION_PROCEDURE, CensusKind_e::EXERCISED,
          "CurveToolsTwoTour.AFrequencyShiftImageIsInvertedFromItsWindowAfterTheQuestion"},

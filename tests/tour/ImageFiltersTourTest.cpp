@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "data/Curve.h"
+#include "data/ImageSTM.h"
+#include "foundation/Measure.h"
+#include "platform/ui/MDIChildWnd.h"
+#include "resources/Resource.h"
+#include "tour/TourControls.h"
+#include "tour/TourTest.h"
+#include "view/CurveView.h"
+#include "view/STMView.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+// A value of the result at a matrix row and column, worked out by hand.
+struct Expected_t
+{
+    int r;
+    int c;
+    double lfValue;
+};
+
+// An image made from a formula: its size, its lateral amplitudes and the heights in nanometres.
+struct Formula_t
+{
+    const char* pszName;
+    int rows;
+    int columns;
+    CMeasure xAmplitude;
+    CMeasure yAmplitude;
+    std::function<double(int, int)> height;
+};
+
+// The image window's filters run from the Process menu on images made from formulas, and their
+// results read from the windows they open.
+class ImageFiltersTour : public TourTest
+{
+protected:
+    fs::path PathOf(const Formula_t& formula) const
+    {
+        return DataFolder() / (std::string(formula.pszName) + ".stp");
+    }
+    ::testing::AssertionResult Write(const Formula_t& formula) const
+    {
+        CImageSTM image;
+        image.SetSize(formula.rows, formula.columns);
+        for (int r = 0; r < formula.rows; ++r)
+            for (int c = 0; c < formula.columns; ++c)
+                image.m_mxData[r][c] = formula.height(r, c);
+        image.UpdateLimits();
+        image.SetXAmplitude(formula.xAmplitude);
+        image.SetYAmplitude(formula.yAmplitude);
+        image.SetZAmplitude(CMeasure(image.GetMaximum() - image.GetMinimum(), "nm"));
+        if (!image.SaveToFile(PathText(PathOf(formula))))
+            return ::testing::AssertionFailure() << PathOf(formula) << " could not be written";
+        return ::testing::AssertionSuccess();
+    }
+    // The images written and opened together, the last one in front.
+    ::testing::AssertionResult Open(const std::vector<Formula_t>& arrFormulas)
+    {
+        std::vector<std::string> arrPaths;
+        for (const Formula_t& formula : arrFormulas)
+        {
+            if (::testing::AssertionResult written = Write(formula); !written)
+                return written;
+            arrPaths.push_back(PathOf(formula).string());
+        }
+        return Start(arrPaths);
+    }
+    static CImageSTM* ImageOf(CWnd* pWindow)
+    {
+        auto* pView = dynamic_cast<CSTMView*>(ViewOf(pWindow));
+        return pView ? pView->GetImage() : nullptr;
+    }
+    static std::vector<double> Heights(const CImageSTM& image)
+    {
+        std::vector<double> arrHeights;
+        for (int r = 0; r < image.GetRows(); ++r)
+            for (int c = 0; c < image.GetColumns(); ++c)
+                arrHeights.push_back(image.m_mxData[r][c]);
+        return arrHeights;
+    }
+    // The command run on the image of that name, its dialog (when it has one) answered by the
+    // handler; it must open one new window in front and leave the image as it was. The new
+    // window's image.
+    ::testing::AssertionResult RunOn(const char* pszName, const std::string& strMenu, CImageSTM** ppResult,
+                                     const char* pszDialog = nullptr,
+                                     std::function<void(CTourControls&)> handler = {})
+    {
+        CMDIChildWnd* pWindow = WindowTitled(pszName);
+        CImageSTM* pSource = ImageOf(pWindow);
+        if (!pSource)
+            return ::testing::AssertionFailure() << "no image window " << pszName << ": " << WindowTitles();
+        if (::testing::AssertionResult active = Activate(pWindow); !active)
+            return active;
+        const std::vector<double> arrBefore = Heights(*pSource);
+        if (pszDialog)
+            OnDialog(pszDialog, std::move(handler));
+        if (::testing::AssertionResult opened = MenuOpensAWindow(strMenu, strMenu); !opened)
+            return opened;
+        if (Heights(*pSource) != arrBefore)
+            return ::testing::AssertionFailure() << strMenu << " changed the image " << pszName;
+        *ppResult = ImageOf(ActiveWindow());
+        if (!*ppResult)
+            return ::testing::AssertionFailure() << strMenu << " opened no image: " << WindowTitles();
+        return ::testing::AssertionSuccess();
+    }
+    static void ExpectValues(const CImageSTM& image, const std::vector<Expected_t>& arrCases,
+                             double lfTolerance)
+    {
+        for (const Expected_t& e : arrCases)
+        {
+            ASSERT_LT(e.r, image.GetRows());
+            ASSERT_LT(e.c, image.GetColumns());
+            EXPECT_NEAR(image.m_mxData[e.r][e.c], e.lfValue, lfTolerance)
+                << "row " << e.r << ", column " << e.c;
+        }
+    }
+};
+} // namespace
+
+// The cosine of z = c^2 + 2 r takes the differences to the next row and column in pixels per Z
+// unit: over 16 nm of 8 columns and 6 nm of 6 rows a = 1 x 2 and b = 0.5 (2c + 1), so a pixel is
+// 1 / (5 + (c + 0.5)^2). Lateral sizes in volts cannot be set against nanometres: both scales are
+// then 1, b = 2c + 1, and the unit is "a.u.". The last column repeats the one before it and the
+// last row the row below it.
+TEST_F(ImageFiltersTour, TheCosineOfATiltedSurfaceIsTheSquaredCosineOfItsSlopeInTheImagesScales)
+{
+    const auto height = [](int r, int c) { return static_cast<double>(c * c + 2 * r); };
+    ASSERT_TRUE(Open({{"tiltnm", 6, 8, CMeasure(16.0, "nm"), CMeasure(6.0, "nm"), height},
+                      {"tiltvolts", 6, 8, CMeasure(16.0, "V"), CMeasure(6.0, "nm"), height}}));
+    struct Case_t
+    {
+        const char* pszName;
+        std::function<double(int)> value;
+        const char* pszUnit;
+    };
+    const std::vector<Case_t> arrCases = {
+        {"tiltnm", [](int c) { return 1.0 / (5.0 + (c + 0.5) * (c + 0.5)); }, "Adimensional"},
+        {"tiltvolts", [](int c) { return 1.0 / (5.0 + (2.0 * c + 1) * (2.0 * c + 1)); }, "a.u."},
+    };
+    for (const Case_t& test : arrCases)
+    {
+        SCOPED_TRACE(test.pszName);
+        CImageSTM* pResult = nullptr;
+        ASSERT_TRUE(RunOn(test.pszName, "Process/Filter/Cosine", &pResult));
+        std::vector<Expected_t> arrExpected;
+        for (int r : {0, 2, 4, 5})
+            for (int c : {0, 3, 6, 7})
+                arrExpected.push_back({r, c, test.value(c == 7 ? 6 : c)});
+        ExpectValues(*pResult, arrExpected, 1e-12);
+        EXPECT_STREQ(pResult->GetZUnit().GetString(), test.pszUnit);
+        EXPECT_NEAR(pResult->GetMaximum(), test.value(0), 1e-12);
+        EXPECT_NEAR(pResult->GetMinimum(), test.value(6), 1e-12);
+    }
+}
+
+// The quick derivative of z = c^2 over 32 columns a nanometre apart pairs column k with the X of
+// column 31 - k, so the slopes are negative: a line through points k ... k + 3 has the slope
+// -(2k + 3); the last four points take the two-point difference -(2k + 1), and the last one
+// repeats the one before it.
+TEST_F(ImageFiltersTour, TheQuickDerivativeOfAParabolaFitsFourPointsAndEndsOnTwoPointDifferences)
+{
+    ASSERT_TRUE(Open({{"parabola", 4, 32, CMeasure(31.0, "nm"), CMeasure(4.0, "nm"),
+                       [](int, int c) { return static_cast<double>(c * c); }}}));
+    CImageSTM* pResult = nullptr;
+    ASSERT_TRUE(RunOn("parabola", "Process/Filter/Derivative", &pResult));
+    std::vector<Expected_t> arrExpected;
+    for (int r : {0, 3})
+    {
+        arrExpected.push_back({r, 0, -3.0});
+        arrExpected.push_back({r, 10, -23.0});
+        arrExpected.push_back({r, 27, -57.0}); // the last four-point line: 27 ... 30
+        arrExpected.push_back({r, 28, -57.0}); // two points from here on
+        arrExpected.push_back({r, 30, -61.0});
+        arrExpected.push_back({r, 31, -61.0});
+    }
+    ExpectValues(*pResult, arrExpected, 1e-9);
+    EXPECT_NEAR(pResult->GetMinimum(), -61.0, 1e-9);
+    EXPECT_NEAR(pResult->GetMaximum(), -3.0, 1e-9);
+}
+
+// The radial average of a 16 x 16 image over 16 nm has ceil(sqrt(8^2 + 8^2)) = 12 points a
+// nanometre apart: the centre pixel's 7 first, then the ring of ones around it at radius 1, and
+// zeros from radius 3 on, where every rounded point of the circle lies two pixels or more away.
+TEST_F(ImageFiltersTour, TheRadialAverageStartsAtTheCentrePixelAndAveragesEachCircleAroundIt)
+{
+    ASSERT_TRUE(Open({{"spot", 16, 16, CMeasure(16.0, "nm"), CMeasure(16.0, "nm"),
+                       [](int r, int c)
+                       {
+                           if (r == 8 && c == 8)
+                               return 7.0;
+                           return std::abs(r - 8) <= 1 && std::abs(c - 8) <= 1 ? 1.0 : 0.0;
+                       }}}));
+    ASSERT_TRUE(MenuOpensAWindow("Process/Filter/Radial average", "the radial average"));
+    auto* pView = dynamic_cast<CCurveView*>(ActiveView());
+    ASSERT_NE(pView, nullptr) << WindowTitles();
+    const CCurve* pCurve = pView->GetCurve();
+    ASSERT_NE(pCurve, nullptr);
+    const std::string strTitle = pCurve->GetTitle().GetString();
+    EXPECT_EQ(strTitle.rfind("Radial average from ", 0), 0U) << strTitle;
+    EXPECT_NE(strTitle.find("spot"), std::string::npos) << strTitle;
+    ASSERT_EQ(pCurve->GetNumberOfPoints(0), 12);
+    EXPECT_STREQ(pCurve->GetXUnit().GetString(), "nm");
+    EXPECT_STREQ(pCurve->GetYUnit().GetString(), "nm");
+    for (int i = 0; i < 12; ++i)
+        EXPECT_NEAR(pCurve->GetX(0, i), i, 1e-9) << "point " << i;
+    EXPECT_DOUBLE_EQ(pCurve->GetY(0, 0), 7.0);
+    EXPECT_DOUBLE_EQ(pCurve->GetY(0, 1), 1.0);
+    EXPECT_GT(pCurve->GetY(0, 2), 0.0);
+    EXPECT_LT(pCurve->GetY(0, 2), 1.0);
+    for (int i = 3; i < 12; ++i)
+        EXPECT_DOUBLE_EQ(pCurve->GetY(0, i), 0.0) << "point " << i;
+}
+
+// Lines are counted from the top of the image as shown, where the last matrix row is: on 8 rows
+// of z = 10 r + c, two lines from displayed line 5 are rows 1 and 2, blended from row 0 (c) to
+// row 3 (30 + c) in steps of a half, so c and 15 + c; three lines from line 2 set to zero in
+// columns 1 and 2 are rows 3 ... 5 there. A block set up after the last Apply is not in the
+// result, and the image shown stays as it was.
+TEST_F(ImageFiltersTour, RemoveLinesRepairsTheAppliedBlocksCountedFromTheTopOfTheImage)
+{
+    const auto height = [](int r, int c) { return 10.0 * r + c; };
+    ASSERT_TRUE(Open({{"glitch", 8, 6, CMeasure(6.0, "nm"), CMeasure(8.0, "nm"), height}}));
+    const auto answer = [](CTourControls& dialog)
+    {
+        EXPECT_TRUE(dialog.IsChecked(IDC_RADIO_REMOVE_LINES_AVERAGE));
+        EXPECT_EQ(dialog.GetText(IDC_EDIT_REMOVE_LINES_NUMBER_OF_COLS), "6");
+        EXPECT_TRUE(dialog.Type(IDC_EDIT_REMOVE_LINES_NUMBER_OF_LINES, "2"));
+        EXPECT_TRUE(dialog.Type(IDC_EDIT_REMOVE_LINES_FIRST_LINE, "5"));
+        EXPECT_TRUE(dialog.Press(IDC_BUTTON_REMOVE_LINES_APPLY));
+        EXPECT_TRUE(dialog.IsEnabled(IDC_BUTTON_PREVIOUS));
+        EXPECT_TRUE(dialog.Press(IDC_RADIO_REMOVE_LINES_SET_ZERO));
+        EXPECT_TRUE(dialog.Type(IDC_EDIT_REMOVE_LINES_NUMBER_OF_LINES, "3"));
+        EXPECT_TRUE(dialog.Type(IDC_EDIT_REMOVE_LINES_FIRST_LINE, "2"));
+        EXPECT_TRUE(dialog.Type(IDC_EDIT_REMOVE_LINES_NUMBER_OF_COLS, "2"));
+        EXPECT_TRUE(dialog.Type(IDC_EDIT_REMOVE_LINES_FIRST_COL, "1"));
+        EXPECT_TRUE(dialog.Press(IDC_BUTTON_REMOVE_LINES_APPLY));
+        // Set up but never applied.
+        EXPECT_TRUE(dialog.Type(IDC_EDIT_REMOVE_LINES_FIRST_LINE, "0"));
+        EXPECT_TRUE(dialog.Press(ID_OK));
+    };
+    CImageSTM* pResult = nullptr;
+    ASSERT_TRUE(RunOn("glitch", "Process/Filter/Remove Lines...", &pResult, "Remove Lines", answer));
+    std::vector<Expected_t> arrExpected;
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 6; ++c)
+        {
+            double value = height(r, c);
+            if (r == 1)
+                value = c;
+            else if (r == 2)
+                value = 15.0 + c;
+            else if (r >= 3 && r <= 5 && (c == 1 || c == 2))
+                value = 0.0;
+            arrExpected.push_back({r, c, value});
+        }
+    ExpectValues(*pResult, arrExpected, 1e-12);
+}
