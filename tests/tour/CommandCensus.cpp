@@ -317,7 +317,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_STM", ID_FILTER_MULTIPLE_GAUSSIAN_SMOOTH, CensusKind_e::EXERCISED,
          "ImageDialogsFourTour.MultipleGaussianSmoothOpensASmoothedImageOfEachChosenImage"},
         // menu Process/Filter/Popcorn...
-        {"Analysis/IDR_STM", ID_FILTER_POPCORN, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", ID_FILTER_POPCORN, CensusKind_e::EXERCISED,
+         "ImageFiltersTour.PopcornReplacesASpikeByTheMeanOfTheImageOrOfItsTile"},
         // menu Process/Filter/Spot Cleaner
         {"Analysis/IDR_STM", ID_FILTER_SPOT_CLEANER, CensusKind_e::EXERCISED,
          "ImageDialogsTour.TheSpotCleanersPatchShowsUnderTheMouseAndGoesWhenTheMouseLeavesTheImage"},

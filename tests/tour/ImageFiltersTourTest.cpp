@@ -266,3 +266,64 @@ TEST_F(ImageFiltersTour, RemoveLinesRepairsTheAppliedBlocksCountedFromTheTopOfTh
         }
     ExpectValues(*pResult, arrExpected, 1e-12);
 }
+
+// Popcorn on a flat image of ones with one spike of 100 among its 64 points. Global: the mean is
+// 163 / 64, and the spike, far beyond three deviations, becomes that mean cut to the integer 2; a
+// second Go takes that 2 (now beyond the deviations of the cleaner image) to 1, and Undo brings the
+// 2 back with its count. Local, over tiles of 4 columns x 1 row with a cutoff of 1: the spike's
+// tile holds three ones within a deviation of its mean and the spike beyond it, so the spike
+// becomes their mean 1; the flat tiles have no spread and keep every value.
+TEST_F(ImageFiltersTour, PopcornReplacesASpikeByTheMeanOfTheImageOrOfItsTile)
+{
+    const auto height = [](int r, int c) { return r == 3 && c == 4 ? 100.0 : 1.0; };
+    ASSERT_TRUE(Open({{"spikes", 8, 8, CMeasure(8.0, "nm"), CMeasure(8.0, "nm"), height}}));
+    struct Case_t
+    {
+        const char* pszWhat;
+        std::function<void(CTourControls&)> steps;
+        double lfSpike;
+    };
+    const std::vector<Case_t> arrCases = {
+        {"global, two steps and one undone",
+         [](CTourControls& dialog)
+         {
+             EXPECT_TRUE(dialog.Press(IDC_RADIO_CORRGLOBAL));
+             EXPECT_FALSE(dialog.IsEnabled(IDC_EDIT_WINDOW));
+             EXPECT_FALSE(dialog.IsEnabled(IDC_COMBO_APPLYTO));
+             EXPECT_TRUE(dialog.Press(IDC_BUTTON_GO));
+             EXPECT_EQ(dialog.GetText(IDC_STATICVAR_NUMBER), "1 ");
+             EXPECT_TRUE(dialog.Press(IDC_BUTTON_GO));
+             EXPECT_EQ(dialog.GetText(IDC_STATICVAR_NUMBER), "1 ");
+             EXPECT_TRUE(dialog.Press(IDC_BUTTON_UNDO));
+             EXPECT_EQ(dialog.GetText(IDC_STATICVAR_NUMBER), "1 ");
+         },
+         2.0},
+        {"local along X",
+         [](CTourControls& dialog)
+         {
+             EXPECT_TRUE(dialog.IsChecked(IDC_RADIO_CORRLOCAL));
+             EXPECT_TRUE(dialog.Choose(IDC_COMBO_APPLYTO, "X"));
+             EXPECT_TRUE(dialog.Type(IDC_EDIT_WINDOW, "4"));
+             EXPECT_TRUE(dialog.Type(IDC_EDIT_CUTTOFF, "1"));
+             EXPECT_TRUE(dialog.Press(IDC_BUTTON_GO));
+             EXPECT_EQ(dialog.GetText(IDC_STATICVAR_NUMBER), "1 ");
+         },
+         1.0},
+    };
+    for (const Case_t& test : arrCases)
+    {
+        SCOPED_TRACE(test.pszWhat);
+        const auto answer = [&test](CTourControls& dialog)
+        {
+            test.steps(dialog);
+            EXPECT_TRUE(dialog.Press(IDC_BUTTON_POPCORN_OK));
+        };
+        CImageSTM* pResult = nullptr;
+        ASSERT_TRUE(RunOn("spikes", "Process/Filter/Popcorn...", &pResult, "Filtering: Popcorn", answer));
+        std::vector<Expected_t> arrExpected;
+        for (int r = 0; r < 8; ++r)
+            for (int c = 0; c < 8; ++c)
+                arrExpected.push_back({r, c, r == 3 && c == 4 ? test.lfSpike : 1.0});
+        ExpectValues(*pResult, arrExpected, 1e-12);
+    }
+}
