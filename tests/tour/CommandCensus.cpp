@@ -334,7 +334,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_STM", ID_STM_PROCESS_REMOVE_LINES, CensusKind_e::EXERCISED,
          "ImageFiltersTour.RemoveLinesRepairsTheAppliedBlocksCountedFromTheTopOfTheImage"},
         // menu Process/Filter/Multiple Remove Lines...
-        {"Analysis/IDR_STM", ID_PROCESS_MULTIPLE_REMOVE_LINES, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", ID_PROCESS_MULTIPLE_REMOVE_LINES, CensusKind_e::EXERCISED,
+         "ImageFiltersTour.MultipleRemoveLinesRepairsTheTopLineOfEachChosenImage"},
         // menu Process/Filter/Merge...
         {"Analysis/IDR_STM", ID_FILTER_MERGE, CensusKind_e::TRIGGERED, ""},
         // menu Process/Filter/Merge XYZ...

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -324,6 +325,57 @@ TEST_F(ImageFiltersTour, PopcornReplacesASpikeByTheMeanOfTheImageOrOfItsTile)
         for (int r = 0; r < 8; ++r)
             for (int c = 0; c < 8; ++c)
                 arrExpected.push_back({r, c, r == 3 && c == 4 ? test.lfSpike : 1.0});
+        ExpectValues(*pResult, arrExpected, 1e-12);
+    }
+}
+
+// The defaults (one line, the top one as shown, every column, blended) repair the last matrix row
+// from the row below it; Multiple Remove Lines applies them to each chosen image and opens one
+// result for each, the images shown staying as they were.
+TEST_F(ImageFiltersTour, MultipleRemoveLinesRepairsTheTopLineOfEachChosenImage)
+{
+    const std::vector<Formula_t> arrFormulas = {
+        {"steep", 8, 6, CMeasure(6.0, "nm"), CMeasure(8.0, "nm"), [](int r, int c) { return 10.0 * r + c; }},
+        {"gentle", 8, 6, CMeasure(6.0, "nm"), CMeasure(8.0, "nm"), [](int r, int c) { return r + 2.0 * c; }},
+    };
+    ASSERT_TRUE(Open(arrFormulas));
+    std::vector<std::vector<double>> arrBefore;
+    for (const Formula_t& formula : arrFormulas)
+    {
+        const CImageSTM* pImage = ImageOf(WindowTitled(formula.pszName));
+        ASSERT_NE(pImage, nullptr) << WindowTitles();
+        arrBefore.push_back(Heights(*pImage));
+    }
+    const std::vector<CMDIChildWnd*> arrShown = Windows();
+    OnDialog("SPM IMAGE Selection",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Press(IDC_T2));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    OnDialog("Remove Lines",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_REMOVE_LINES_APPLY));
+                 EXPECT_TRUE(dialog.Press(ID_OK));
+             });
+    ASSERT_TRUE(Menu("Process/Filter/Multiple Remove Lines..."));
+    ASSERT_EQ(Windows().size(), arrShown.size() + 2) << WindowTitles();
+    for (size_t i = 0; i < arrFormulas.size(); ++i)
+    {
+        const Formula_t& formula = arrFormulas[i];
+        SCOPED_TRACE(formula.pszName);
+        EXPECT_EQ(Heights(*ImageOf(WindowTitled(formula.pszName))), arrBefore[i]);
+        const CImageSTM* pResult = nullptr;
+        for (CMDIChildWnd* pWindow : Windows())
+            if (std::find(arrShown.begin(), arrShown.end(), pWindow) == arrShown.end() &&
+                Title(pWindow).Find(formula.pszName) != -1)
+                pResult = ImageOf(pWindow);
+        ASSERT_NE(pResult, nullptr) << WindowTitles();
+        std::vector<Expected_t> arrExpected;
+        for (int r = 0; r < 8; ++r)
+            for (int c = 0; c < 6; ++c)
+                arrExpected.push_back({r, c, formula.height(r == 7 ? 6 : r, c)});
         ExpectValues(*pResult, arrExpected, 1e-12);
     }
 }
