@@ -329,7 +329,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_STM", ID_FILTER_FLATTEN, CensusKind_e::EXERCISED,
          "ImageResultsTour.FlattenDiscardingARegionDrawnWithTheMouseLeavesTheBlockOnAFlatFloor"},
         // menu Process/Filter/Multiple Flatten...
-        {"Analysis/IDR_STM", ID_FILTER_MULTIPLE_FLATTEN, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", ID_FILTER_MULTIPLE_FLATTEN, CensusKind_e::EXERCISED,
+         "ImageFiltersTour.MultipleFlattenTakesEachColumnsMeanFromEachChosenImage"},
         // menu Process/Filter/Remove Lines... and a toolbar button
         {"Analysis/IDR_STM", ID_STM_PROCESS_REMOVE_LINES, CensusKind_e::EXERCISED,
          "ImageFiltersTour.RemoveLinesRepairsTheAppliedBlocksCountedFromTheTopOfTheImage"},

@@ -12,6 +12,9 @@
 #include "data/ImageSTM.h"
 #include "foundation/Measure.h"
 #include "platform/ui/MDIChildWnd.h"
+#include "platform/ui/MessagePump.h"
+#include "process/FlattenPropertySheet.h"
+#include "process/SimpleFlattenPage.h"
 #include "resources/Resource.h"
 #include "tour/TourControls.h"
 #include "tour/TourTest.h"
@@ -114,6 +117,62 @@ protected:
         if (!*ppResult)
             return ::testing::AssertionFailure() << strMenu << " opened no image: " << WindowTitles();
         return ::testing::AssertionSuccess();
+    }
+    // Two images of 8 rows x 6 columns for the commands that process the images the user chooses.
+    static const std::vector<Formula_t>& ChosenImages()
+    {
+        static const std::vector<Formula_t> s_formulas = {
+            {"steep", 8, 6, CMeasure(6.0, "nm"), CMeasure(8.0, "nm"),
+             [](int r, int c) { return 10.0 * r + c; }},
+            {"gentle", 8, 6, CMeasure(6.0, "nm"), CMeasure(8.0, "nm"),
+             [](int r, int c) { return r * r + 2.0 * c; }},
+        };
+        return s_formulas;
+    }
+    // The command run on both of those images, chosen in the selection, its dialog answered by the
+    // handler: one result must open for each, holding the heights expected of its formula, and
+    // the images shown stay as they were.
+    void ExpectEachChosenImageProcessed(const std::string& strMenu, const char* pszDialog,
+                                        std::function<void(CTourControls&)> handler,
+                                        const std::function<double(const Formula_t&, int, int)>& expected)
+    {
+        const std::vector<Formula_t>& arrFormulas = ChosenImages();
+        ASSERT_TRUE(Open(arrFormulas));
+        std::vector<std::vector<double>> arrBefore;
+        for (const Formula_t& formula : arrFormulas)
+        {
+            const CImageSTM* pImage = ImageOf(WindowTitled(formula.pszName));
+            ASSERT_NE(pImage, nullptr) << WindowTitles();
+            arrBefore.push_back(Heights(*pImage));
+        }
+        const std::vector<CMDIChildWnd*> arrShown = Windows();
+        // The front image is chosen already; the other is added.
+        OnDialog("SPM IMAGE Selection",
+                 [](CTourControls& dialog)
+                 {
+                     EXPECT_TRUE(dialog.Press(IDC_T2));
+                     EXPECT_TRUE(dialog.Press(IDOK));
+                 });
+        OnDialog(pszDialog, std::move(handler));
+        ASSERT_TRUE(Menu(strMenu));
+        ASSERT_EQ(Windows().size(), arrShown.size() + arrFormulas.size()) << WindowTitles();
+        for (size_t i = 0; i < arrFormulas.size(); ++i)
+        {
+            const Formula_t& formula = arrFormulas[i];
+            SCOPED_TRACE(formula.pszName);
+            EXPECT_EQ(Heights(*ImageOf(WindowTitled(formula.pszName))), arrBefore[i]);
+            const CImageSTM* pResult = nullptr;
+            for (CMDIChildWnd* pWindow : Windows())
+                if (std::find(arrShown.begin(), arrShown.end(), pWindow) == arrShown.end() &&
+                    Title(pWindow).Find(formula.pszName) != -1)
+                    pResult = ImageOf(pWindow);
+            ASSERT_NE(pResult, nullptr) << WindowTitles();
+            std::vector<Expected_t> arrExpected;
+            for (int r = 0; r < formula.rows; ++r)
+                for (int c = 0; c < formula.columns; ++c)
+                    arrExpected.push_back({r, c, expected(formula, r, c)});
+            ExpectValues(*pResult, arrExpected, 1e-12);
+        }
     }
     static void ExpectValues(const CImageSTM& image, const std::vector<Expected_t>& arrCases,
                              double lfTolerance)
@@ -330,52 +389,42 @@ TEST_F(ImageFiltersTour, PopcornReplacesASpikeByTheMeanOfTheImageOrOfItsTile)
 }
 
 // The defaults (one line, the top one as shown, every column, blended) repair the last matrix row
-// from the row below it; Multiple Remove Lines applies them to each chosen image and opens one
-// result for each, the images shown staying as they were.
+// from the row below it, in each chosen image.
 TEST_F(ImageFiltersTour, MultipleRemoveLinesRepairsTheTopLineOfEachChosenImage)
 {
-    const std::vector<Formula_t> arrFormulas = {
-        {"steep", 8, 6, CMeasure(6.0, "nm"), CMeasure(8.0, "nm"), [](int r, int c) { return 10.0 * r + c; }},
-        {"gentle", 8, 6, CMeasure(6.0, "nm"), CMeasure(8.0, "nm"), [](int r, int c) { return r + 2.0 * c; }},
-    };
-    ASSERT_TRUE(Open(arrFormulas));
-    std::vector<std::vector<double>> arrBefore;
-    for (const Formula_t& formula : arrFormulas)
-    {
-        const CImageSTM* pImage = ImageOf(WindowTitled(formula.pszName));
-        ASSERT_NE(pImage, nullptr) << WindowTitles();
-        arrBefore.push_back(Heights(*pImage));
-    }
-    const std::vector<CMDIChildWnd*> arrShown = Windows();
-    OnDialog("SPM IMAGE Selection",
-             [](CTourControls& dialog)
-             {
-                 EXPECT_TRUE(dialog.Press(IDC_T2));
-                 EXPECT_TRUE(dialog.Press(IDOK));
-             });
-    OnDialog("Remove Lines",
-             [](CTourControls& dialog)
-             {
-                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_REMOVE_LINES_APPLY));
-                 EXPECT_TRUE(dialog.Press(ID_OK));
-             });
-    ASSERT_TRUE(Menu("Process/Filter/Multiple Remove Lines..."));
-    ASSERT_EQ(Windows().size(), arrShown.size() + 2) << WindowTitles();
-    for (size_t i = 0; i < arrFormulas.size(); ++i)
-    {
-        const Formula_t& formula = arrFormulas[i];
-        SCOPED_TRACE(formula.pszName);
-        EXPECT_EQ(Heights(*ImageOf(WindowTitled(formula.pszName))), arrBefore[i]);
-        const CImageSTM* pResult = nullptr;
-        for (CMDIChildWnd* pWindow : Windows())
-            if (std::find(arrShown.begin(), arrShown.end(), pWindow) == arrShown.end() &&
-                Title(pWindow).Find(formula.pszName) != -1)
-                pResult = ImageOf(pWindow);
-        ASSERT_NE(pResult, nullptr) << WindowTitles();
-        std::vector<Expected_t> arrExpected;
-        for (int r = 0; r < 8; ++r)
-            for (int c = 0; c < 6; ++c)
-                arrExpected.push_back({r, c, formula.height(r == 7 ? 6 : r, c)});
-        ExpectValues(*pResult, arrExpected, 1e-12);
-    }
+    ExpectEachChosenImageProcessed(
+        "Process/Filter/Multiple Remove Lines...", "Remove Lines",
+        [](CTourControls& dialog)
+        {
+            EXPECT_TRUE(dialog.Press(IDC_BUTTON_REMOVE_LINES_APPLY));
+            EXPECT_TRUE(dialog.Press(ID_OK));
+        },
+        [](const Formula_t& formula, int r, int c) { return formula.height(r == 7 ? 6 : r, c); });
+}
+
+// The simple flatten by columns, subtracting offsets, takes from each column of each chosen image
+// its mean over the 8 rows: 10 r + c loses 35 + c, r^2 + 2c loses 17.5 + 2c.
+TEST_F(ImageFiltersTour, MultipleFlattenTakesEachColumnsMeanFromEachChosenImage)
+{
+    ExpectEachChosenImageProcessed(
+        "Process/Filter/Multiple Flatten...", "Multiple flatten filter",
+        [](CTourControls& sheet)
+        {
+            auto* pSheet = dynamic_cast<CFlattenPropertySheet*>(sheet.GetWindow());
+            ASSERT_TRUE(pSheet && pSheet->GetSimplePage());
+            ASSERT_TRUE(ClickTab(pSheet, "Simple Flatten"));
+            const CTourControls page(pSheet->GetSimplePage(), "the simple page");
+            EXPECT_TRUE(page.Press(IDC_SUBTRACT_LINE));
+            EXPECT_TRUE(page.Press(IDC_RADIO_DIRECTION_COLUMNS));
+            EXPECT_TRUE(page.Press(IDC_SUBTRACT_OFFSET));
+            EXPECT_TRUE(PumpMessagesUntil([pSheet] { return !pSheet->IsProcessing(); }, WAIT_BOUND_MS));
+            EXPECT_TRUE(sheet.Press(IDOK));
+        },
+        [](const Formula_t& formula, int r, int c)
+        {
+            double mean = 0.0;
+            for (int k = 0; k < formula.rows; ++k)
+                mean += formula.height(k, c) / formula.rows;
+            return formula.height(r, c) - mean;
+        });
 }
