@@ -338,7 +338,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_STM", ID_PROCESS_MULTIPLE_REMOVE_LINES, CensusKind_e::EXERCISED,
          "ImageFiltersTour.MultipleRemoveLinesRepairsTheTopLineOfEachChosenImage"},
         // menu Process/Filter/Merge...
-        {"Analysis/IDR_STM", ID_FILTER_MERGE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", ID_FILTER_MERGE, CensusKind_e::EXERCISED,
+         "ImageFiltersTour.MergeAddsTheChosenImageInTheFirstImagesUnitWithTheFactorsTyped"},
         // menu Process/Filter/Merge XYZ...
         {"Analysis/IDR_STM", ID_FILTER_MERGE_XYZ, CensusKind_e::TRIGGERED, ""},
         // menu Process/Filter/Recalibrate... and a toolbar button

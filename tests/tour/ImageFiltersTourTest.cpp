@@ -11,6 +11,7 @@
 #include "data/Curve.h"
 #include "data/ImageSTM.h"
 #include "foundation/Measure.h"
+#include "foundation/UnitTexts.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/MessagePump.h"
 #include "process/FlattenPropertySheet.h"
@@ -33,7 +34,7 @@ struct Expected_t
     double lfValue;
 };
 
-// An image made from a formula: its size, its lateral amplitudes and the heights in nanometres.
+// An image made from a formula: its size, its lateral amplitudes, the heights and their unit.
 struct Formula_t
 {
     const char* pszName;
@@ -42,6 +43,7 @@ struct Formula_t
     CMeasure xAmplitude;
     CMeasure yAmplitude;
     std::function<double(int, int)> height;
+    const char* pszZUnit = "nm";
 };
 
 // The image window's filters run from the Process menu on images made from formulas, and their
@@ -63,7 +65,7 @@ protected:
         image.UpdateLimits();
         image.SetXAmplitude(formula.xAmplitude);
         image.SetYAmplitude(formula.yAmplitude);
-        image.SetZAmplitude(CMeasure(image.GetMaximum() - image.GetMinimum(), "nm"));
+        image.SetZAmplitude(CMeasure(image.GetMaximum() - image.GetMinimum(), formula.pszZUnit));
         if (!image.SaveToFile(PathText(PathOf(formula))))
             return ::testing::AssertionFailure() << PathOf(formula) << " could not be written";
         return ::testing::AssertionSuccess();
@@ -427,4 +429,37 @@ TEST_F(ImageFiltersTour, MultipleFlattenTakesEachColumnsMeanFromEachChosenImage)
                 mean += formula.height(k, c) / formula.rows;
             return formula.height(r, c) - mean;
         });
+}
+
+// Merge adds the images in the unit of the first: 10 r c in angstroms counts as r c nanometres, so
+// with the factors -1 and 1 the sum over r + c in nanometres is r c - r - c.
+TEST_F(ImageFiltersTour, MergeAddsTheChosenImageInTheFirstImagesUnitWithTheFactorsTyped)
+{
+    ASSERT_TRUE(Open({{"angstroms", 4, 5, CMeasure(5.0, "nm"), CMeasure(4.0, "nm"),
+                       [](int r, int c) { return 10.0 * r * c; }, UNIT_TEXT_ANGSTROM},
+                      {"nanometres", 4, 5, CMeasure(5.0, "nm"), CMeasure(4.0, "nm"),
+                       [](int r, int c) { return static_cast<double>(r + c); }}}));
+    CString strChosen;
+    const auto answer = [this, &strChosen](CTourControls& dialog)
+    {
+        EXPECT_TRUE(dialog.IsChecked(IDC_RD_OR));
+        EXPECT_FALSE(dialog.IsEnabled(IDC_APPLY));
+        OnDialog("SPM IMAGE Selection",
+                 [](CTourControls& selection) { EXPECT_TRUE(selection.Press(IDC_T2)); });
+        EXPECT_TRUE(dialog.Press(IDC_CHOOSE2));
+        strChosen = dialog.GetText(IDC_ED2);
+        EXPECT_TRUE(dialog.IsEnabled(IDC_APPLY));
+        EXPECT_TRUE(dialog.Type(IDC_ED_FACTOR1, "-1"));
+        EXPECT_TRUE(dialog.Press(IDC_APPLY));
+        EXPECT_TRUE(dialog.Press(IDC_BUTTON_MERGE_OK));
+    };
+    CImageSTM* pResult = nullptr;
+    ASSERT_TRUE(RunOn("nanometres", "Process/Filter/Merge...", &pResult, "Merge", answer));
+    EXPECT_NE(strChosen.Find("angstroms"), -1) << strChosen.GetString();
+    std::vector<Expected_t> arrExpected;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 5; ++c)
+            arrExpected.push_back({r, c, static_cast<double>(r * c - r - c)});
+    ExpectValues(*pResult, arrExpected, 1e-5);
+    EXPECT_STREQ(pResult->GetZUnit().GetString(), "nm");
 }
