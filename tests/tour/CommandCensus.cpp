@@ -116,9 +116,11 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu File/Open Images as group...
         {"Analysis/IDR_STM", ID_NEW_IMAGE_GROUP, CensusKind_e::TRIGGERED, ""},
         // menu File/Open Session...
-        {"Analysis/IDR_STM", ID_FILE_OPEN_SESSION, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", ID_FILE_OPEN_SESSION, CensusKind_e::EXERCISED,
+         "ImageFiltersTour.ASessionSavedAndOpenedFromAnImageWindowBringsBackEachImageWithItsHeights"},
         // menu File/Save Session...
-        {"Analysis/IDR_STM", ID_FILE_SAVE_SESSION, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", ID_FILE_SAVE_SESSION, CensusKind_e::EXERCISED,
+         "ImageFiltersTour.ASessionSavedAndOpenedFromAnImageWindowBringsBackEachImageWithItsHeights"},
         // ID_FILE_MRU_FIRST: menu File/1 census.stp
         {"Analysis/IDR_STM", 57616, CensusKind_e::TRIGGERED, ""},
         // menu File/Function Generator...

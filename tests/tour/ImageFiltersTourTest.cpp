@@ -463,3 +463,37 @@ TEST_F(ImageFiltersTour, MergeAddsTheChosenImageInTheFirstImagesUnitWithTheFacto
     ExpectValues(*pResult, arrExpected, 1e-5);
     EXPECT_STREQ(pResult->GetZUnit().GetString(), "nm");
 }
+
+// A session saved from an image window keeps its images, the one made there by the cosine too:
+// opened again from an image window, it closes what is open and shows the same images, each with
+// the heights it had.
+TEST_F(ImageFiltersTour, ASessionSavedAndOpenedFromAnImageWindowBringsBackEachImageWithItsHeights)
+{
+    ASSERT_TRUE(Open(ChosenImages()));
+    CImageSTM* pCosine = nullptr;
+    ASSERT_TRUE(RunOn("steep", "Process/Filter/Cosine", &pCosine));
+    const auto shownHeights = [this]
+    {
+        std::vector<std::vector<double>> arrShown;
+        for (CMDIChildWnd* pWindow : Windows())
+            if (const CImageSTM* pImage = ImageOf(pWindow))
+                arrShown.push_back(Heights(*pImage));
+        std::sort(arrShown.begin(), arrShown.end());
+        return arrShown;
+    };
+    const std::vector<std::vector<double>> arrSaved = shownHeights();
+    ASSERT_EQ(arrSaved.size(), 3U) << WindowTitles();
+
+    const fs::path session = DataFolder() / "bench.zolt";
+    ASSERT_TRUE(Activate(WindowTitled("gentle")));
+    OnFileDialog(PathText(session));
+    ASSERT_TRUE(Menu("File/Save Session..."));
+    ASSERT_TRUE(fs::exists(session)) << "Save Session wrote nothing";
+    EXPECT_TRUE(fs::is_directory(DataFolder() / "bench_files"));
+
+    ASSERT_TRUE(Activate(WindowTitled("steep")));
+    OnFileDialog(PathText(session));
+    ASSERT_TRUE(Menu("File/Open Session..."));
+    // Three images, not six: those shown were closed first.
+    EXPECT_EQ(shownHeights(), arrSaved) << WindowTitles();
+}
