@@ -343,7 +343,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_STM", ID_FILTER_MERGE, CensusKind_e::EXERCISED,
          "ImageFiltersTour.MergeAddsTheChosenImageInTheFirstImagesUnitWithTheFactorsTyped"},
         // menu Process/Filter/Merge XYZ...
-        {"Analysis/IDR_STM", ID_FILTER_MERGE_XYZ, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", ID_FILTER_MERGE_XYZ, CensusKind_e::EXERCISED,
+         "ImageFiltersTour.MergeXYZRedrawsTheHeightsOnTheGridThePositionImagesSpan"},
         // menu Process/Filter/Recalibrate... and a toolbar button
         {"Analysis/IDR_STM", ID_FILTER_RECALIBRATE_IMAGE, CensusKind_e::EXERCISED,
          "ImageDialogsFourTour.RecalibrateKnowsRelativeFromAbsoluteHeightsAndOpensACopyOfTheNewWidth"},

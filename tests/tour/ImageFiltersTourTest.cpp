@@ -497,3 +497,44 @@ TEST_F(ImageFiltersTour, ASessionSavedAndOpenedFromAnImageWindowBringsBackEachIm
     // Three images, not six: those shown were closed first.
     EXPECT_EQ(shownHeights(), arrSaved) << WindowTitles();
 }
+
+// Merge XYZ redraws Z on the grid the measured positions span. The positions X = c and Y = r of a
+// 5 x 5 scan, smoothed, lose their edges (1, 1, 2, 3, 3) and, stretched over the 4 pixels, read
+// 0, 0, 2, 4, 4; sampled every half pixel, output column 0 takes Z's columns 0, 1, 1, columns 1
+// and 2 take column 2, column 3 column 3, and column 4 columns 3 and 4; rows likewise. On
+// Z = 10 r + c each output pixel is so 10 m(row) + m(column), m = 2/3, 2, 2, 3, 3.5.
+TEST_F(ImageFiltersTour, MergeXYZRedrawsTheHeightsOnTheGridThePositionImagesSpan)
+{
+    ASSERT_TRUE(Open({{"xpos", 5, 5, CMeasure(5.0, "nm"), CMeasure(5.0, "nm"),
+                       [](int, int c) { return static_cast<double>(c); }},
+                      {"ypos", 5, 5, CMeasure(5.0, "nm"), CMeasure(5.0, "nm"),
+                       [](int r, int) { return static_cast<double>(r); }},
+                      {"height", 5, 5, CMeasure(5.0, "nm"), CMeasure(5.0, "nm"),
+                       [](int r, int c) { return 10.0 * r + c; }}}));
+    CString strX;
+    CString strY;
+    const auto answer = [this, &strX, &strY](CTourControls& dialog)
+    {
+        EXPECT_FALSE(dialog.IsEnabled(IDC_APPLY));
+        OnDialog("SPM IMAGE Selection",
+                 [](CTourControls& selection) { EXPECT_TRUE(selection.Press(IDC_T2)); });
+        EXPECT_TRUE(dialog.Press(IDC_CHOOSE2));
+        OnDialog("SPM IMAGE Selection",
+                 [](CTourControls& selection) { EXPECT_TRUE(selection.Press(IDC_T3)); });
+        EXPECT_TRUE(dialog.Press(IDC_CHOOSE3));
+        strX = dialog.GetText(IDC_ED2);
+        strY = dialog.GetText(IDC_ED3);
+        EXPECT_TRUE(dialog.Press(IDC_APPLY));
+        EXPECT_TRUE(dialog.Press(IDC_BUTTON_MERGE_OK));
+    };
+    CImageSTM* pResult = nullptr;
+    ASSERT_TRUE(RunOn("height", "Process/Filter/Merge XYZ...", &pResult, "Merge XYZ", answer));
+    EXPECT_NE(strX.Find("xpos"), -1) << strX.GetString();
+    EXPECT_NE(strY.Find("ypos"), -1) << strY.GetString();
+    const double m[5] = {2.0 / 3.0, 2.0, 2.0, 3.0, 3.5};
+    std::vector<Expected_t> arrExpected;
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 5; ++c)
+            arrExpected.push_back({r, c, 10.0 * m[r] + m[c]});
+    ExpectValues(*pResult, arrExpected, 1e-9);
+}
