@@ -366,7 +366,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_STM", ID_FM_AFM_INVERSION_PROCEDURE, CensusKind_e::EXERCISED,
          "CurveToolsTwoTour.AFrequencyShiftImageIsInvertedFromItsWindowAfterTheQuestion"},
         // menu Process/Filter/Align Images...
-        {"Analysis/IDR_STM", ID_IMAGE_FILTER_ADVANCED_DRIFT_CORRECTION, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", ID_IMAGE_FILTER_ADVANCED_DRIFT_CORRECTION, CensusKind_e::EXERCISED,
+         "ImageFiltersTour.AlignImagesPutsTheBumpOfEachChosenImageOnTheSamePixel"},
         // menu Process/Auto Mesh Average...
         {"Analysis/IDR_STM", ID_PROCESS_AUTO_MESH_AVG, CensusKind_e::EXERCISED,
          "ImageToolsFourTour.ARotationLineTurnsTheImageAndAMeshAverageClickAveragesItsLatticeCell"},

@@ -538,3 +538,59 @@ TEST_F(ImageFiltersTour, MergeXYZRedrawsTheHeightsOnTheGridThePositionImagesSpan
             arrExpected.push_back({r, c, 10.0 * m[r] + m[c]});
     ExpectValues(*pResult, arrExpected, 1e-9);
 }
+
+// Align Images on two scans of one bump, the second taken 3 columns and 2 rows further on: aligned
+// on the first image, both come out with the bump at the same pixel.
+TEST_F(ImageFiltersTour, AlignImagesPutsTheBumpOfEachChosenImageOnTheSamePixel)
+{
+    const auto bump = [](int r0, int c0) {
+        return [r0, c0](int r, int c) { return std::abs(r - r0) <= 1 && std::abs(c - c0) <= 1 ? 10.0 : 0.0; };
+    };
+    ASSERT_TRUE(Open({{"later", 16, 16, CMeasure(16.0, "nm"), CMeasure(16.0, "nm"), bump(8, 9)},
+                      {"earlier", 16, 16, CMeasure(16.0, "nm"), CMeasure(16.0, "nm"), bump(6, 6)}}));
+    const std::vector<CMDIChildWnd*> arrShown = Windows();
+    ASSERT_TRUE(Activate(WindowTitled("earlier")));
+    OnDialog("Align Images",
+             [this](CTourControls& dialog)
+             {
+                 EXPECT_FALSE(dialog.IsEnabled(IDOK));
+                 OnDialog("SPM IMAGE Selection",
+                          [](CTourControls& selection)
+                          {
+                              EXPECT_TRUE(selection.Press(IDC_T2));
+                              EXPECT_TRUE(selection.Press(IDOK));
+                          });
+                 EXPECT_TRUE(dialog.Press(IDC_SELECT_IMAGES));
+                 EXPECT_FALSE(dialog.IsEnabled(IDC_SELECT_IMAGES));
+                 EXPECT_TRUE(dialog.Press(IDC_MOVIE_DRIFT_CORRECTION_FIRST_FRAME));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Process/Filter/Align Images..."));
+    std::vector<std::pair<int, int>> arrPeaks;
+    for (CMDIChildWnd* pWindow : Windows())
+    {
+        if (std::find(arrShown.begin(), arrShown.end(), pWindow) != arrShown.end())
+            continue;
+        const CImageSTM* pImage = ImageOf(pWindow);
+        ASSERT_NE(pImage, nullptr) << WindowTitles();
+        // The middle of the bump: the pixel of the largest sum over its 3 x 3 neighbourhood.
+        std::pair<int, int> peak = {-1, -1};
+        double lfBest = -1.0;
+        for (int r = 1; r + 1 < pImage->GetRows(); ++r)
+            for (int c = 1; c + 1 < pImage->GetColumns(); ++c)
+            {
+                double lfSum = 0.0;
+                for (int dr = -1; dr <= 1; ++dr)
+                    for (int dc = -1; dc <= 1; ++dc)
+                        lfSum += pImage->m_mxData[r + dr][c + dc];
+                if (lfSum > lfBest + 1e-9)
+                {
+                    lfBest = lfSum;
+                    peak = {r, c};
+                }
+            }
+        arrPeaks.push_back(peak);
+    }
+    ASSERT_EQ(arrPeaks.size(), 2U) << WindowTitles();
+    EXPECT_EQ(arrPeaks[0], arrPeaks[1]) << WindowTitles();
+}
