@@ -116,9 +116,11 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu File/Open Images as group...
         {"Analysis/IDR_STM", ID_NEW_IMAGE_GROUP, CensusKind_e::TRIGGERED, ""},
         // menu File/Open Session...
-        {"Analysis/IDR_STM", ID_FILE_OPEN_SESSION, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", ID_FILE_OPEN_SESSION, CensusKind_e::EXERCISED,
+         "ImageFiltersTour.ASessionSavedAndOpenedFromAnImageWindowBringsBackEachImageWithItsHeights"},
         // menu File/Save Session...
-        {"Analysis/IDR_STM", ID_FILE_SAVE_SESSION, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", ID_FILE_SAVE_SESSION, CensusKind_e::EXERCISED,
+         "ImageFiltersTour.ASessionSavedAndOpenedFromAnImageWindowBringsBackEachImageWithItsHeights"},
         // ID_FILE_MRU_FIRST: menu File/1 census.stp
         {"Analysis/IDR_STM", 57616, CensusKind_e::TRIGGERED, ""},
         // menu File/Function Generator...
@@ -244,9 +246,11 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_STM", ID_PROCESS_PLANE_LOCAL, CensusKind_e::EXERCISED,
          "ImageToolsTour.TheMultipleToolsAndTheRegionToolsWorkFromTheProcessAndScreenMenus"},
         // menu Process/Filter/Cosine and a toolbar button
-        {"Analysis/IDR_STM", ID_FILTER_COSIN, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", ID_FILTER_COSIN, CensusKind_e::EXERCISED,
+         "ImageFiltersTour.TheCosineOfATiltedSurfaceIsTheSquaredCosineOfItsSlopeInTheImagesScales"},
         // menu Process/Filter/Derivative and a toolbar button
-        {"Analysis/IDR_STM", ID_FILTER_DERIVATIVE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", ID_FILTER_DERIVATIVE, CensusKind_e::EXERCISED,
+         "ImageFiltersTour.TheQuickDerivativeOfAParabolaFitsFourPointsAndEndsOnTwoPointDifferences"},
         // menu Process/Filter/Derivative Advanced...
         {"Analysis/IDR_STM", ID_FILTER_DERIVATIVE_ADV, CensusKind_e::EXERCISED,
          "ImageDialogsTour.TheDerivativeIntervalFollowsThePercentageAndOKOpensTheDerivative"},
@@ -315,7 +319,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_STM", ID_FILTER_MULTIPLE_GAUSSIAN_SMOOTH, CensusKind_e::EXERCISED,
          "ImageDialogsFourTour.MultipleGaussianSmoothOpensASmoothedImageOfEachChosenImage"},
         // menu Process/Filter/Popcorn...
-        {"Analysis/IDR_STM", ID_FILTER_POPCORN, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", ID_FILTER_POPCORN, CensusKind_e::EXERCISED,
+         "ImageFiltersTour.PopcornReplacesASpikeByTheMeanOfTheImageOrOfItsTile"},
         // menu Process/Filter/Spot Cleaner
         {"Analysis/IDR_STM", ID_FILTER_SPOT_CLEANER, CensusKind_e::EXERCISED,
          "ImageDialogsTour.TheSpotCleanersPatchShowsUnderTheMouseAndGoesWhenTheMouseLeavesTheImage"},
@@ -326,15 +331,20 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_STM", ID_FILTER_FLATTEN, CensusKind_e::EXERCISED,
          "ImageResultsTour.FlattenDiscardingARegionDrawnWithTheMouseLeavesTheBlockOnAFlatFloor"},
         // menu Process/Filter/Multiple Flatten...
-        {"Analysis/IDR_STM", ID_FILTER_MULTIPLE_FLATTEN, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", ID_FILTER_MULTIPLE_FLATTEN, CensusKind_e::EXERCISED,
+         "ImageFiltersTour.MultipleFlattenTakesEachColumnsMeanFromEachChosenImage"},
         // menu Process/Filter/Remove Lines... and a toolbar button
-        {"Analysis/IDR_STM", ID_STM_PROCESS_REMOVE_LINES, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", ID_STM_PROCESS_REMOVE_LINES, CensusKind_e::EXERCISED,
+         "ImageFiltersTour.RemoveLinesRepairsTheAppliedBlocksCountedFromTheTopOfTheImage"},
         // menu Process/Filter/Multiple Remove Lines...
-        {"Analysis/IDR_STM", ID_PROCESS_MULTIPLE_REMOVE_LINES, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", ID_PROCESS_MULTIPLE_REMOVE_LINES, CensusKind_e::EXERCISED,
+         "ImageFiltersTour.MultipleRemoveLinesRepairsTheTopLineOfEachChosenImage"},
         // menu Process/Filter/Merge...
-        {"Analysis/IDR_STM", ID_FILTER_MERGE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", ID_FILTER_MERGE, CensusKind_e::EXERCISED,
+         "ImageFiltersTour.MergeAddsTheChosenImageInTheFirstImagesUnitWithTheFactorsTyped"},
         // menu Process/Filter/Merge XYZ...
-        {"Analysis/IDR_STM", ID_FILTER_MERGE_XYZ, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", ID_FILTER_MERGE_XYZ, CensusKind_e::EXERCISED,
+         "ImageFiltersTour.MergeXYZRedrawsTheHeightsOnTheGridThePositionImagesSpan"},
         // menu Process/Filter/Recalibrate... and a toolbar button
         {"Analysis/IDR_STM", ID_FILTER_RECALIBRATE_IMAGE, CensusKind_e::EXERCISED,
          "ImageDialogsFourTour.RecalibrateKnowsRelativeFromAbsoluteHeightsAndOpensACopyOfTheNewWidth"},
@@ -350,12 +360,14 @@ const std::vector<CensusRow_t>& CommandCensus()
          "AnalysisToolsTour.AWaveletLineDrawnOnTheImageOpensTheWaveletsAndTheirWindow, "
          "ImageDialogsTour.TheWaveletAnalysisAsksForA2nImage"},
         // menu Process/Filter/Radial average and a toolbar button
-        {"Analysis/IDR_STM", ID_FILTER_RADIAL_AVERAGE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", ID_FILTER_RADIAL_AVERAGE, CensusKind_e::EXERCISED,
+         "ImageFiltersTour.TheRadialAverageStartsAtTheCentrePixelAndAveragesEachCircleAroundIt"},
         // menu Process/Filter/FM-AFM Inversion Procedure...
         {"Analysis/IDR_STM", ID_FM_AFM_INVERSION_PROCEDURE, CensusKind_e::EXERCISED,
          "CurveToolsTwoTour.AFrequencyShiftImageIsInvertedFromItsWindowAfterTheQuestion"},
         // menu Process/Filter/Align Images...
-        {"Analysis/IDR_STM", ID_IMAGE_FILTER_ADVANCED_DRIFT_CORRECTION, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", ID_IMAGE_FILTER_ADVANCED_DRIFT_CORRECTION, CensusKind_e::EXERCISED,
+         "ImageFiltersTour.AlignImagesPutsTheBumpOfEachChosenImageOnTheSamePixel"},
         // menu Process/Auto Mesh Average...
         {"Analysis/IDR_STM", ID_PROCESS_AUTO_MESH_AVG, CensusKind_e::EXERCISED,
          "ImageToolsFourTour.ARotationLineTurnsTheImageAndAMeshAverageClickAveragesItsLatticeCell"},
