@@ -18,6 +18,7 @@
 #include "process/SimpleFlattenPage.h"
 #include "resources/Resource.h"
 #include "tour/TourControls.h"
+#include "tour/TourFiles.h"
 #include "tour/TourTest.h"
 #include "view/CurveView.h"
 #include "view/STMView.h"
@@ -57,16 +58,9 @@ protected:
     }
     ::testing::AssertionResult Write(const Formula_t& formula) const
     {
-        CImageSTM image;
-        image.SetSize(formula.rows, formula.columns);
-        for (int r = 0; r < formula.rows; ++r)
-            for (int c = 0; c < formula.columns; ++c)
-                image.m_mxData[r][c] = formula.height(r, c);
-        image.UpdateLimits();
-        image.SetXAmplitude(formula.xAmplitude);
-        image.SetYAmplitude(formula.yAmplitude);
-        image.SetZAmplitude(CMeasure(image.GetMaximum() - image.GetMinimum(), formula.pszZUnit));
-        if (!image.SaveToFile(PathText(PathOf(formula))))
+        if (!tour_files::WriteHeightsImage(PathOf(formula),
+                                           {formula.rows, formula.columns, formula.xAmplitude,
+                                            formula.yAmplitude, formula.height, formula.pszZUnit}))
             return ::testing::AssertionFailure() << PathOf(formula) << " could not be written";
         return ::testing::AssertionSuccess();
     }

@@ -46,19 +46,9 @@ protected:
                                           const std::function<double(int, int)>& height,
                                           const char* pszChannel = nullptr)
     {
-        CImageSTM image;
-        image.SetSize(rows, columns);
-        for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < columns; ++c)
-                image.m_mxData[r][c] = height(r, c);
-        image.UpdateLimits();
-        image.SetXAmplitude(CMeasure(columns, "nm"));
-        image.SetYAmplitude(CMeasure(rows, "nm"));
-        image.SetZAmplitude(CMeasure(image.GetMaximum() - image.GetMinimum(), pszUnit));
-        if (pszChannel)
-            image.SetAcquisitionChannel(pszChannel);
         const fs::path path = DataFolder() / (std::string(pszName) + ".stp");
-        if (!image.SaveToFile(PathText(path)))
+        if (!tour_files::WriteHeightsImage(path, {rows, columns, CMeasure(columns, "nm"),
+                                                  CMeasure(rows, "nm"), height, pszUnit, 0.0, pszChannel}))
             return ::testing::AssertionFailure() << path << " could not be written";
         return ::testing::AssertionSuccess();
     }

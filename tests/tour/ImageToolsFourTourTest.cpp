@@ -48,16 +48,8 @@ constexpr int SIDE = 1024;
 bool WriteSquare(const fs::path& path, int side, double widthNm,
                  const std::function<double(int, int)>& height)
 {
-    CImageSTM image;
-    image.SetSize(side, side);
-    for (int r = 0; r < side; ++r)
-        for (int c = 0; c < side; ++c)
-            image.m_mxData[r][c] = height(r, c);
-    image.UpdateLimits();
-    image.SetXAmplitude(CMeasure(widthNm, "nm"));
-    image.SetYAmplitude(CMeasure(widthNm, "nm"));
-    image.SetZAmplitude(CMeasure(1.0, "nm"));
-    return image.SaveToFile(path.string().c_str()) != FALSE;
+    return tour_files::WriteHeightsImage(
+        path, {side, side, CMeasure(widthNm, "nm"), CMeasure(widthNm, "nm"), height, "nm", 1.0});
 }
 
 // 1024 x 1024 points over 1 µm whose value differs from each neighbour's, so that a line left

@@ -179,6 +179,24 @@ bool WriteGenericCurve(const std::filesystem::path& path)
     return WriteKindCurve<CCurve>(path, "nm", "Hz");
 }
 
+bool WriteHeightsImage(const std::filesystem::path& path, const HeightsImage_t& heights)
+{
+    CImageSTM image;
+    image.SetSize(heights.rows, heights.columns);
+    for (int r = 0; r < heights.rows; ++r)
+        for (int c = 0; c < heights.columns; ++c)
+            image.m_mxData[r][c] = heights.height(r, c);
+    image.UpdateLimits();
+    image.SetXAmplitude(heights.xAmplitude);
+    image.SetYAmplitude(heights.yAmplitude);
+    image.SetZAmplitude(
+        CMeasure(heights.lfZAmplitude != 0.0 ? heights.lfZAmplitude : image.GetMaximum() - image.GetMinimum(),
+                 heights.pszZUnit));
+    if (heights.pszChannel)
+        image.SetAcquisitionChannel(heights.pszChannel);
+    return image.SaveToFile(path.string().c_str()) != FALSE;
+}
+
 bool WritePitsImage(const std::filesystem::path& path, double lfLift)
 {
     CImageSTM image;

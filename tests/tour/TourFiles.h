@@ -1,8 +1,11 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+
+#include "foundation/Measure.h"
 
 class CImageSTM;
 
@@ -29,6 +32,20 @@ bool WriteHistogramCurve(const std::filesystem::path& path);
 bool WriteCurrentDistanceCurve(const std::filesystem::path& path);
 bool WriteHeightVoltageCurve(const std::filesystem::path& path);
 bool WriteGenericCurve(const std::filesystem::path& path);
+// An image made from a formula of its matrix row and column, as a native file.
+struct HeightsImage_t
+{
+    int rows = 0;
+    int columns = 0;
+    CMeasure xAmplitude;
+    CMeasure yAmplitude;
+    std::function<double(int, int)> height;
+    const char* pszZUnit = "nm";
+    // The Z amplitude in the unit; 0 gives the heights' range.
+    double lfZAmplitude = 0.0;
+    const char* pszChannel = nullptr;
+};
+bool WriteHeightsImage(const std::filesystem::path& path, const HeightsImage_t& image);
 // A flat 64 x 64 image of 1 nm with three square pits of 1 nm, as a native file; lifted by the
 // height, it shows its heights from its minimum.
 bool WritePitsImage(const std::filesystem::path& path, double lfLift = 0.0);
