@@ -2110,15 +2110,20 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Lithography/IDR_LITHO_CODE", ID_LITHO_TRANSFORM_INVERT, CensusKind_e::EXERCISED,
          "LithoEditingTwoTour.FiguresSelectedFromTheEditMenuAreCutDeletedUndoneRedoneAndRotated"},
         // menu Run/Go and a toolbar button
-        {"Lithography/IDR_LITHO_CODE", ID_RUN_GO, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_CODE", ID_RUN_GO, CensusKind_e::EXERCISED,
+         "LithoCodeRunTour.GoRunsTheLoopAndTheBlockToTheEndWhereTheLastLineLeavesTheTip"},
         // menu Run/Step Over and a toolbar button
-        {"Lithography/IDR_LITHO_CODE", ID_RUN_STEP_OVER, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_CODE", ID_RUN_STEP_OVER, CensusKind_e::EXERCISED,
+         "LithoCodeRunTour.StepsFollowTheLoopAndTheNestedBlockLineByLineAndRestartBeginsAgain"},
         // menu Run/Step Into and a toolbar button
-        {"Lithography/IDR_LITHO_CODE", ID_RUN_STEP_INTO, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_CODE", ID_RUN_STEP_INTO, CensusKind_e::EXERCISED,
+         "LithoCodeRunTour.StepsFollowTheLoopAndTheNestedBlockLineByLineAndRestartBeginsAgain"},
         // menu Run/Pause and a toolbar button
-        {"Lithography/IDR_LITHO_CODE", ID_RUN_PAUSE, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_CODE", ID_RUN_PAUSE, CensusKind_e::EXERCISED,
+         "LithoCodeRunTour.PauseStopsARunInItsWaitAndGoGoesOnFromTheMarkedLine"},
         // menu Run/Restart and a toolbar button
-        {"Lithography/IDR_LITHO_CODE", ID_RUN_RESTART, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_CODE", ID_RUN_RESTART, CensusKind_e::EXERCISED,
+         "LithoCodeRunTour.StepsFollowTheLoopAndTheNestedBlockLineByLineAndRestartBeginsAgain"},
         // menu Screen/Palette Settings... and a toolbar button
         {"Lithography/IDR_LITHO_CODE", ID_SCREEN_LUT_SETTING, CensusKind_e::NOT_TOURED,
          "the palette is the design window's: enabled there"},
