@@ -2061,9 +2061,13 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu File/Save... and a toolbar button
         {"Lithography/IDR_LITHO_CODE", ID_FILE_SAVE_AS, CensusKind_e::TRIGGERED, ""},
         // menu File/Save code... and a toolbar button
-        {"Lithography/IDR_LITHO_CODE", ID_LITHO_FILE_SAVE, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_CODE", ID_LITHO_FILE_SAVE, CensusKind_e::EXERCISED,
+         "LithoCodeRunTour."
+         "SaveCodeWritesTheTypedTextToItsFileAndSaveCodeAsToANewOneThatOpensWithTheSameText"},
         // menu File/Save Code as... and a toolbar button
-        {"Lithography/IDR_LITHO_CODE", ID_LITHO_FILE_SAVE_AS, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_CODE", ID_LITHO_FILE_SAVE_AS, CensusKind_e::EXERCISED,
+         "LithoCodeRunTour."
+         "SaveCodeWritesTheTypedTextToItsFileAndSaveCodeAsToANewOneThatOpensWithTheSameText"},
         // ID_FILE_MRU_FIRST: menu File/Recent File
         {"Lithography/IDR_LITHO_CODE", 57616, CensusKind_e::EXERCISED,
          "LithoEditingTwoTour.TheCodeWindowsRecentFileBecomesTheDesignsBackground"},

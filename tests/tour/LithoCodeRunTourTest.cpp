@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -10,6 +13,7 @@
 #include "litho/MainLithoFrame.h"
 #include "litho/run/LithoProgram.h"
 #include "litho/run/LithoThread.h"
+#include "platform/ui/MDIChildWnd.h"
 #include "tour/LithoDesignTour.h"
 
 namespace
@@ -106,6 +110,24 @@ protected:
         for (const int line : MarkedLines())
             failure << " " << line;
         return failure;
+    }
+    // The editor's text replaced by the keys typed, as a user selects all and types over it.
+    ::testing::AssertionResult TypeOver(const CString& strText)
+    {
+        CLithoCodeView* pCode = Code();
+        return Do("typing over the editor's text",
+                  [pCode, &strText]
+                  {
+                      tour_input::Click(pCode);
+                      tour_input::PressKey(pCode, 'A', true);
+                      tour_input::TypeKeys(pCode, strText);
+                      return ::testing::AssertionSuccess();
+                  });
+    }
+    static std::string FileText(const std::filesystem::path& file)
+    {
+        std::ifstream stream(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
     }
     static CRealPoint Tip()
     {
@@ -227,4 +249,40 @@ TEST_F(LithoCodeRunTour, PauseStopsARunInItsWaitAndGoGoesOnFromTheMarkedLine)
     EXPECT_NEAR(Tip().x, 0, 1);
     EXPECT_NEAR(Tip().y, 300, 1);
     EXPECT_TRUE(Marks({}));
+}
+
+TEST_F(LithoCodeRunTour, SaveCodeWritesTheTypedTextToItsFileAndSaveCodeAsToANewOneThatOpensWithTheSameText)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWithProgram("begin\n  Point(Point = (1, 2))\nend\n"));
+    const std::filesystem::path first = DataFolder() / "run.litho";
+    const CString strFirstTitle = CString("Source code - ") + PathText(first);
+    ASSERT_EQ(Title(WindowTitled("Source code")), strFirstTitle);
+
+    // Save code writes the editor's file again, without asking, and the title loses its mark.
+    const char* pszEdited = "begin\n  Point(Point = (3, 4))\n  Point(Point = (5, 6))\nend\n";
+    ASSERT_TRUE(TypeOver(pszEdited));
+    EXPECT_EQ(Title(WindowTitled("Source code")), strFirstTitle + "*");
+    ASSERT_TRUE(Menu("File/Save code..."));
+    EXPECT_EQ(FileText(first), pszEdited);
+    EXPECT_EQ(Title(WindowTitled("Source code")), strFirstTitle);
+
+    // Save Code as asks for a name, writes there and makes that file the editor's.
+    const std::filesystem::path second = DataFolder() / "copy.litho";
+    const char* pszAgain = "begin\n  Line(Begin = (-10, 0), End = (10, 0))\nend\n";
+    ASSERT_TRUE(TypeOver(pszAgain));
+    OnFileDialog(PathText(second));
+    ASSERT_TRUE(Menu("File/Save Code as..."));
+    EXPECT_EQ(FileText(second), pszAgain);
+    EXPECT_EQ(FileText(first), pszEdited);
+    EXPECT_EQ(Title(WindowTitled("Source code")), CString("Source code - ") + PathText(second));
+
+    // Each file opens again with the text it was saved with.
+    for (const auto& [file, pszText] : {std::pair{first, pszEdited}, std::pair{second, pszAgain}})
+    {
+        SCOPED_TRACE(file.string());
+        OnFileDialog(PathText(file));
+        ASSERT_TRUE(Menu("File/Open code..."));
+        EXPECT_EQ(Code()->GetSourceText(), pszText);
+        EXPECT_EQ(TourShownText(Code()), pszText);
+    }
 }
