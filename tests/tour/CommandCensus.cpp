@@ -2100,7 +2100,9 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu View/Source code and a toolbar button
         {"Lithography/IDR_LITHO_CODE", ID_VIEW_CODE_WINDOW, CensusKind_e::TRIGGERED, ""},
         // menu View/Compilation results and two toolbar buttons
-        {"Lithography/IDR_LITHO_CODE", ID_VIEW_COMPILATION_RESULTS_WINDOW, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_CODE", ID_VIEW_COMPILATION_RESULTS_WINDOW, CensusKind_e::EXERCISED,
+         "LithoCodeRunTour."
+         "TheCompilationResultsNameTheFaultyLineAndItsMessageAndTheViewMenuHidesAndShowsThem"},
         // menu Code/Apply and a toolbar button
         {"Lithography/IDR_LITHO_CODE", ID_LITHO_CODE_APPLY, CensusKind_e::EXERCISED,
          "AcquisitionTour.AProgramTypedIntoTheLithographyEditorCompilesAndRunsOnTheSimulatedBoard"},

@@ -129,6 +129,16 @@ protected:
         std::ifstream stream(file, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
     }
+    // What the compile-results bar shows; empty while it is hidden.
+    static CString CompilationResults()
+    {
+        CWnd* pResults = ShownBar("Compilation results");
+        CString strReport;
+        for (CWnd* pChild = pResults ? pResults->GetWindow(GW_CHILD) : nullptr; pChild;
+             pChild = pChild->GetWindow(GW_HWNDNEXT))
+            strReport += Title(pChild);
+        return strReport;
+    }
     static CRealPoint Tip()
     {
         CRealPoint tip(-1e9, -1e9);
@@ -285,4 +295,27 @@ TEST_F(LithoCodeRunTour, SaveCodeWritesTheTypedTextToItsFileAndSaveCodeAsToANewO
         EXPECT_EQ(Code()->GetSourceText(), pszText);
         EXPECT_EQ(TourShownText(Code()), pszText);
     }
+}
+
+TEST_F(LithoCodeRunTour, TheCompilationResultsNameTheFaultyLineAndItsMessageAndTheViewMenuHidesAndShowsThem)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWithProgram("begin\n  Point(Point = (1, 2))\nend\n"));
+    ASSERT_TRUE(TypeOver("begin\n  float x\n  x = 1;\n  x = 2 * ;\nend\n"));
+    ASSERT_TRUE(Menu("Code/Apply"));
+    const CString strReport = CompilationResults();
+    EXPECT_NE(strReport.Find("Line 4: Error. Expression constructed incorrectly."), -1)
+        << strReport.GetString();
+    EXPECT_EQ(strReport.Find("Compilation was done succesfully."), -1) << strReport.GetString();
+    // A text that does not compile leaves no program, and the editor's text still to apply.
+    EXPECT_EQ(Figures(), -1);
+    EXPECT_TRUE(Code()->HasPendingChanges());
+
+    const std::vector<std::string> item = {"View", "Compilation results"};
+    EXPECT_NE(MenuState(item) & MF_CHECKED, 0u);
+    ASSERT_TRUE(Menu("View/Compilation results"));
+    EXPECT_EQ(ShownBar("Compilation results"), nullptr);
+    EXPECT_EQ(MenuState(item) & MF_CHECKED, 0u);
+    ASSERT_TRUE(Menu("View/Compilation results"));
+    EXPECT_EQ(CompilationResults(), strReport);
+    EXPECT_NE(MenuState(item) & MF_CHECKED, 0u);
 }
