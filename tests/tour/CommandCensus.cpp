@@ -2083,9 +2083,13 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu File/Save... and a toolbar button
         {"Lithography/IDR_LITHO_CODE", ID_FILE_SAVE_AS, CensusKind_e::TRIGGERED, ""},
         // menu File/Save code... and a toolbar button
-        {"Lithography/IDR_LITHO_CODE", ID_LITHO_FILE_SAVE, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_CODE", ID_LITHO_FILE_SAVE, CensusKind_e::EXERCISED,
+         "LithoCodeRunTour."
+         "SaveCodeWritesTheTypedTextToItsFileAndSaveCodeAsToANewOneThatOpensWithTheSameText"},
         // menu File/Save Code as... and a toolbar button
-        {"Lithography/IDR_LITHO_CODE", ID_LITHO_FILE_SAVE_AS, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_CODE", ID_LITHO_FILE_SAVE_AS, CensusKind_e::EXERCISED,
+         "LithoCodeRunTour."
+         "SaveCodeWritesTheTypedTextToItsFileAndSaveCodeAsToANewOneThatOpensWithTheSameText"},
         // ID_FILE_MRU_FIRST: menu File/Recent File
         {"Lithography/IDR_LITHO_CODE", 57616, CensusKind_e::EXERCISED,
          "LithoEditingTwoTour.TheCodeWindowsRecentFileBecomesTheDesignsBackground"},
@@ -2118,7 +2122,9 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu View/Source code and a toolbar button
         {"Lithography/IDR_LITHO_CODE", ID_VIEW_CODE_WINDOW, CensusKind_e::TRIGGERED, ""},
         // menu View/Compilation results and two toolbar buttons
-        {"Lithography/IDR_LITHO_CODE", ID_VIEW_COMPILATION_RESULTS_WINDOW, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_CODE", ID_VIEW_COMPILATION_RESULTS_WINDOW, CensusKind_e::EXERCISED,
+         "LithoCodeRunTour."
+         "TheCompilationResultsNameTheFaultyLineAndItsMessageAndTheViewMenuHidesAndShowsThem"},
         // menu Code/Apply and a toolbar button
         {"Lithography/IDR_LITHO_CODE", ID_LITHO_CODE_APPLY, CensusKind_e::EXERCISED,
          "AcquisitionTour.AProgramTypedIntoTheLithographyEditorCompilesAndRunsOnTheSimulatedBoard"},
@@ -2132,15 +2138,20 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Lithography/IDR_LITHO_CODE", ID_LITHO_TRANSFORM_INVERT, CensusKind_e::EXERCISED,
          "LithoEditingTwoTour.FiguresSelectedFromTheEditMenuAreCutDeletedUndoneRedoneAndRotated"},
         // menu Run/Go and a toolbar button
-        {"Lithography/IDR_LITHO_CODE", ID_RUN_GO, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_CODE", ID_RUN_GO, CensusKind_e::EXERCISED,
+         "LithoCodeRunTour.GoRunsTheLoopAndTheBlockToTheEndWhereTheLastLineLeavesTheTip"},
         // menu Run/Step Over and a toolbar button
-        {"Lithography/IDR_LITHO_CODE", ID_RUN_STEP_OVER, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_CODE", ID_RUN_STEP_OVER, CensusKind_e::EXERCISED,
+         "LithoCodeRunTour.StepsFollowTheLoopAndTheNestedBlockLineByLineAndRestartBeginsAgain"},
         // menu Run/Step Into and a toolbar button
-        {"Lithography/IDR_LITHO_CODE", ID_RUN_STEP_INTO, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_CODE", ID_RUN_STEP_INTO, CensusKind_e::EXERCISED,
+         "LithoCodeRunTour.StepsFollowTheLoopAndTheNestedBlockLineByLineAndRestartBeginsAgain"},
         // menu Run/Pause and a toolbar button
-        {"Lithography/IDR_LITHO_CODE", ID_RUN_PAUSE, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_CODE", ID_RUN_PAUSE, CensusKind_e::EXERCISED,
+         "LithoCodeRunTour.PauseStopsARunInItsWaitAndGoGoesOnFromTheMarkedLine"},
         // menu Run/Restart and a toolbar button
-        {"Lithography/IDR_LITHO_CODE", ID_RUN_RESTART, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_CODE", ID_RUN_RESTART, CensusKind_e::EXERCISED,
+         "LithoCodeRunTour.StepsFollowTheLoopAndTheNestedBlockLineByLineAndRestartBeginsAgain"},
         // menu Screen/Palette Settings... and a toolbar button
         {"Lithography/IDR_LITHO_CODE", ID_SCREEN_LUT_SETTING, CensusKind_e::NOT_TOURED,
          "the palette is the design window's: enabled there"},

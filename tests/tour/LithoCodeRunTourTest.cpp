@@ -1,0 +1,321 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+#include "foundation/SymbolTable.h"
+#include "litho/LithoCodeManager.h"
+#include "litho/LithoCodeView.h"
+#include "litho/LithoColorSettings.h"
+#include "litho/MainLithoFrame.h"
+#include "litho/run/LithoProgram.h"
+#include "litho/run/LithoThread.h"
+#include "platform/ui/MDIChildWnd.h"
+#include "tour/LithoDesignTour.h"
+
+namespace
+{
+// A loop that adds 100 to x three times, then a nested block (entered by Step Into, run whole
+// by Step Over) that draws a line at x and doubles x, then a line to x: worked out by hand,
+// x is 50, 350 after the loop, 700 after the block, and the last line ends at (700, -100).
+constexpr const char* LOOP_AND_BLOCK = "begin\n"
+                                       "  integer n\n"
+                                       "  float x\n"
+                                       "  x = 50;\n"
+                                       "  for (n = 1 to 3) do x = x + 100;\n"
+                                       "  begin\n"
+                                       "    line(begin = (x, 0), end = (x, 200))\n"
+                                       "    x = x * 2;\n"
+                                       "  end\n"
+                                       "  line(begin = (0, 0), end = (x, -100))\n"
+                                       "end\n";
+// Lines (from 0) of the instructions in the program above.
+constexpr int LINE_FOR = 4;
+constexpr int LINE_DOUBLE = 7;
+constexpr int LINE_LAST = 9;
+
+class LithoCodeRunTour : public LithoDesignTour
+{
+protected:
+    // The lithography face with its code window in front, the program typed and applied there.
+    void StartWithProgram(const char* pszProgram)
+    {
+        ASSERT_TRUE(Start());
+        ASSERT_TRUE(Menu("Mode/Lithography"));
+        ASSERT_TRUE(Menu("View/Source code"));
+        ASSERT_TRUE(ApplyLithoProgram(pszProgram, DataFolder() / "run.litho"));
+        ASSERT_TRUE(Activate("Source code"));
+    }
+    static CLithoCodeView* Code()
+    {
+        const CMainLithoFrame* pFrame = GetMainLithoFrame();
+        return pFrame ? pFrame->GetCodeView() : nullptr;
+    }
+    static const CLithoThread* Thread()
+    {
+        const CMainLithoFrame* pFrame = GetMainLithoFrame();
+        return pFrame ? pFrame->GetProgramThread() : nullptr;
+    }
+    ::testing::AssertionResult Idle()
+    {
+        return WaitFor("the run thread to pause",
+                       []
+                       {
+                           const CLithoThread* pThread = Thread();
+                           return pThread && pThread->IsPaused() && !pThread->IsBusy();
+                       });
+    }
+    // The lines of the code window whose characters show in the executed instructions' colour.
+    static std::set<int> MarkedLines()
+    {
+        const CLithoCodeView* pCode = Code();
+        const CLithoColorSettings* pColors = GetLithoColorSettings();
+        std::set<int> lines;
+        if (!pCode || !pColors)
+            return lines;
+        const CString text = pCode->GetSourceText();
+        int line = 0;
+        for (int i = 0; i < text.GetLength(); ++i)
+        {
+            if (text[i] == '\n')
+                ++line;
+            else if (text[i] != ' ' && pCode->GetCharColor(i) == pColors->GetExecutedColor())
+                lines.insert(line);
+        }
+        return lines;
+    }
+    // The value of the program's variable as the run left it.
+    static double Variable(const char* pszName)
+    {
+        CLithoCodeManager* pManager = GetLithoCodeManager();
+        const LithoProgram_t* pProgram = pManager ? pManager->GetRuntimeRecord() : nullptr;
+        const CompilerSymbol_t* pSymbol =
+            pProgram ? SymbolTableFindSymbol(pProgram->m_pVariables, pszName) : nullptr;
+        if (!pSymbol)
+            return -1e300;
+        CompilerValue_t value;
+        SymbolGetValue(pSymbol, &value);
+        return ValueGetType(&value) == COMPILER_VALUE_INTEGER ? ValueGetInteger(&value)
+                                                              : ValueGetFloat(&value);
+    }
+    // The run's marks are posted to the code window: they are waited for.
+    ::testing::AssertionResult Marks(const std::set<int>& expected)
+    {
+        if (WaitFor("the code window's marks", [&] { return MarkedLines() == expected; }))
+            return ::testing::AssertionSuccess();
+        ::testing::AssertionResult failure = ::testing::AssertionFailure() << "the marked lines are";
+        for (const int line : MarkedLines())
+            failure << " " << line;
+        return failure;
+    }
+    // The editor's text replaced by the keys typed, as a user selects all and types over it.
+    ::testing::AssertionResult TypeOver(const CString& strText)
+    {
+        CLithoCodeView* pCode = Code();
+        return Do("typing over the editor's text",
+                  [pCode, &strText]
+                  {
+                      tour_input::Click(pCode);
+                      tour_input::PressKey(pCode, 'A', true);
+                      tour_input::TypeKeys(pCode, strText);
+                      return ::testing::AssertionSuccess();
+                  });
+    }
+    static std::string FileText(const std::filesystem::path& file)
+    {
+        std::ifstream stream(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+    }
+    // What the compile-results bar shows; empty while it is hidden.
+    static CString CompilationResults()
+    {
+        CWnd* pResults = ShownBar("Compilation results");
+        CString strReport;
+        for (CWnd* pChild = pResults ? pResults->GetWindow(GW_CHILD) : nullptr; pChild;
+             pChild = pChild->GetWindow(GW_HWNDNEXT))
+            strReport += Title(pChild);
+        return strReport;
+    }
+    static CRealPoint Tip()
+    {
+        CRealPoint tip(-1e9, -1e9);
+        LithoGetDesignTip(&tip);
+        return tip;
+    }
+};
+} // namespace
+
+TEST_F(LithoCodeRunTour, StepsFollowTheLoopAndTheNestedBlockLineByLineAndRestartBeginsAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWithProgram(LOOP_AND_BLOCK));
+    const struct
+    {
+        const char* pszCommand;
+        std::set<int> marked;
+        double x;
+        double n;
+        CRealPoint tip;
+    } steps[] = {
+        // x = 50 runs; the loop is next.
+        {"Run/Step Into", {LINE_FOR}, 50, 0, CRealPoint(0, 0)},
+        // The loop runs whole: n one past its end. The nested block is next, which marks nothing.
+        {"Run/Step Into", {}, 350, 4, CRealPoint(0, 0)},
+        // Into the block: its line is drawn at x, its doubling is next.
+        {"Run/Step Into", {LINE_DOUBLE}, 350, 4, CRealPoint(350, 200)},
+        // The doubling leaves the block: the last line is next.
+        {"Run/Step Into", {LINE_LAST}, 700, 4, CRealPoint(350, 200)},
+        // The last line ends the program.
+        {"Run/Step Into", {}, 700, 4, CRealPoint(700, -100)},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(std::string(step.pszCommand) + " to x = " + std::to_string(step.x));
+        ASSERT_TRUE(Menu(step.pszCommand));
+        ASSERT_TRUE(Idle());
+        EXPECT_TRUE(Marks(step.marked));
+        EXPECT_DOUBLE_EQ(Variable("x"), step.x);
+        EXPECT_DOUBLE_EQ(Variable("n"), step.n);
+        EXPECT_NEAR(Tip().x, step.tip.x, 1);
+        EXPECT_NEAR(Tip().y, step.tip.y, 1);
+    }
+
+    // Restart takes the variables and the marks back to the program's beginning.
+    ASSERT_TRUE(Menu("Run/Restart"));
+    EXPECT_EQ(StatusPane(0), "The next run starts at the beginning of the program");
+    EXPECT_TRUE(Marks({}));
+    EXPECT_DOUBLE_EQ(Variable("x"), 0);
+    EXPECT_DOUBLE_EQ(Variable("n"), 0);
+
+    // Step Over runs the loop and the nested block each as one step.
+    const struct
+    {
+        std::set<int> marked;
+        double x;
+        CRealPoint tip;
+    } overs[] = {
+        {{LINE_FOR}, 50, CRealPoint(700, -100)},
+        {{}, 350, CRealPoint(700, -100)},
+        {{LINE_LAST}, 700, CRealPoint(350, 200)},
+    };
+    for (const auto& step : overs)
+    {
+        SCOPED_TRACE("Step Over to x = " + std::to_string(step.x));
+        ASSERT_TRUE(Menu("Run/Step Over"));
+        ASSERT_TRUE(Idle());
+        EXPECT_TRUE(Marks(step.marked));
+        EXPECT_DOUBLE_EQ(Variable("x"), step.x);
+        EXPECT_NEAR(Tip().x, step.tip.x, 1);
+        EXPECT_NEAR(Tip().y, step.tip.y, 1);
+    }
+}
+
+TEST_F(LithoCodeRunTour, GoRunsTheLoopAndTheBlockToTheEndWhereTheLastLineLeavesTheTip)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWithProgram(LOOP_AND_BLOCK));
+    ASSERT_TRUE(Menu("Run/Go"));
+    ASSERT_TRUE(Idle());
+    EXPECT_NEAR(Tip().x, 700, 1);
+    EXPECT_NEAR(Tip().y, -100, 1);
+    // A run to the end starts the next one from the beginning, its variables back at 0.
+    EXPECT_DOUBLE_EQ(Variable("x"), 0);
+    EXPECT_TRUE(Marks({}));
+    // And it does: the same end again.
+    ASSERT_TRUE(Menu("Run/Go"));
+    ASSERT_TRUE(Idle());
+    EXPECT_NEAR(Tip().x, 700, 1);
+    EXPECT_NEAR(Tip().y, -100, 1);
+}
+
+TEST_F(LithoCodeRunTour, PauseStopsARunInItsWaitAndGoGoesOnFromTheMarkedLine)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWithProgram("begin\n"
+                                             "  line(begin = (-100, 0), end = (100, 0))\n"
+                                             "  sleep(milliseconds = 600000)\n"
+                                             "  line(begin = (0, -300), end = (0, 300))\n"
+                                             "end\n"));
+    ASSERT_TRUE(Menu("Run/Go"));
+    ASSERT_TRUE(WaitFor("the run's wait after the first line",
+                        []
+                        {
+                            const CLithoThread* pThread = Thread();
+                            return pThread->IsBusy() && Tip().x > 99 && MarkedLines() == std::set<int>{2};
+                        }));
+    EXPECT_EQ(MenuState({"Run", "Pause"}) & MF_CHECKED, 0u);
+    ASSERT_TRUE(Menu("Run/Pause"));
+    EXPECT_EQ(StatusPane(0), "Paused: Go or a step goes on from here");
+    ASSERT_TRUE(Idle());
+    EXPECT_NE(MenuState({"Run", "Pause"}) & MF_CHECKED, 0u);
+    // The wait was cut short: the second line is next, and not drawn.
+    EXPECT_TRUE(Marks({3}));
+    EXPECT_NEAR(Tip().x, 100, 1);
+    EXPECT_NEAR(Tip().y, 0, 1);
+
+    ASSERT_TRUE(Menu("Run/Go"));
+    EXPECT_EQ(StatusPane(0), "");
+    ASSERT_TRUE(Idle());
+    EXPECT_NEAR(Tip().x, 0, 1);
+    EXPECT_NEAR(Tip().y, 300, 1);
+    EXPECT_TRUE(Marks({}));
+}
+
+TEST_F(LithoCodeRunTour, SaveCodeWritesTheTypedTextToItsFileAndSaveCodeAsToANewOneThatOpensWithTheSameText)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWithProgram("begin\n  Point(Point = (1, 2))\nend\n"));
+    const std::filesystem::path first = DataFolder() / "run.litho";
+    const CString strFirstTitle = CString("Source code - ") + PathText(first);
+    ASSERT_EQ(Title(WindowTitled("Source code")), strFirstTitle);
+
+    // Save code writes the editor's file again, without asking, and the title loses its mark.
+    const char* pszEdited = "begin\n  Point(Point = (3, 4))\n  Point(Point = (5, 6))\nend\n";
+    ASSERT_TRUE(TypeOver(pszEdited));
+    EXPECT_EQ(Title(WindowTitled("Source code")), strFirstTitle + "*");
+    ASSERT_TRUE(Menu("File/Save code..."));
+    EXPECT_EQ(FileText(first), pszEdited);
+    EXPECT_EQ(Title(WindowTitled("Source code")), strFirstTitle);
+
+    // Save Code as asks for a name, writes there and makes that file the editor's.
+    const std::filesystem::path second = DataFolder() / "copy.litho";
+    const char* pszAgain = "begin\n  Line(Begin = (-10, 0), End = (10, 0))\nend\n";
+    ASSERT_TRUE(TypeOver(pszAgain));
+    OnFileDialog(PathText(second));
+    ASSERT_TRUE(Menu("File/Save Code as..."));
+    EXPECT_EQ(FileText(second), pszAgain);
+    EXPECT_EQ(FileText(first), pszEdited);
+    EXPECT_EQ(Title(WindowTitled("Source code")), CString("Source code - ") + PathText(second));
+
+    // Each file opens again with the text it was saved with.
+    for (const auto& [file, pszText] : {std::pair{first, pszEdited}, std::pair{second, pszAgain}})
+    {
+        SCOPED_TRACE(file.string());
+        OnFileDialog(PathText(file));
+        ASSERT_TRUE(Menu("File/Open code..."));
+        EXPECT_EQ(Code()->GetSourceText(), pszText);
+        EXPECT_EQ(TourShownText(Code()), pszText);
+    }
+}
+
+TEST_F(LithoCodeRunTour, TheCompilationResultsNameTheFaultyLineAndItsMessageAndTheViewMenuHidesAndShowsThem)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWithProgram("begin\n  Point(Point = (1, 2))\nend\n"));
+    ASSERT_TRUE(TypeOver("begin\n  float x\n  x = 1;\n  x = 2 * ;\nend\n"));
+    ASSERT_TRUE(Menu("Code/Apply"));
+    const CString strReport = CompilationResults();
+    EXPECT_NE(strReport.Find("Line 4: Error. Expression constructed incorrectly."), -1)
+        << strReport.GetString();
+    EXPECT_EQ(strReport.Find("Compilation was done succesfully."), -1) << strReport.GetString();
+    // A text that does not compile leaves no program, and the editor's text still to apply.
+    EXPECT_EQ(Figures(), -1);
+    EXPECT_TRUE(Code()->HasPendingChanges());
+
+    const std::vector<std::string> item = {"View", "Compilation results"};
+    EXPECT_NE(MenuState(item) & MF_CHECKED, 0u);
+    ASSERT_TRUE(Menu("View/Compilation results"));
+    EXPECT_EQ(ShownBar("Compilation results"), nullptr);
+    EXPECT_EQ(MenuState(item) & MF_CHECKED, 0u);
+    ASSERT_TRUE(Menu("View/Compilation results"));
+    EXPECT_EQ(CompilationResults(), strReport);
+    EXPECT_NE(MenuState(item) & MF_CHECKED, 0u);
+}
