@@ -114,13 +114,7 @@ TEST_F(AmplifierGainsTour, TheGainKeptAtTheEndIsTheOneTheNextStartMeasuresWithAn
     ASSERT_TRUE(CTourControls(Bar(), "VG IV Settings").Press(IDC_RADIO_IV_VARIABLE_IGAIN_3));
     ASSERT_TRUE(Menu("View/IV Converter Gains"));
     ASSERT_FALSE(Bar()->IsWindowVisible());
-    OnBox("Are you sure you want to finish acquisition?", IDYES);
-    int iExitCode = -1;
-    ASSERT_TRUE(ExitDiscardingChanges(&iExitCode));
-    EXPECT_EQ(iExitCode, 0);
-
-    ASSERT_TRUE(Start());
-    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(RestartTheSimulatedAcquisition());
     const CIVVariableGainSettings* pSettings = GetIVVariableGainSettings();
     ASSERT_NE(pSettings, nullptr);
     EXPECT_EQ(pSettings->GetGainIndex(), 2);
@@ -146,13 +140,7 @@ TEST_F(AmplifierGainsTour, ABarLeftOpenAtTheEndComesBackOpenAndItsViewItemShowsI
     ASSERT_NE(Bar(), nullptr);
     ASSERT_TRUE(WaitFor("the amplifier bar shown", [&] { return Bar()->IsWindowVisible() != FALSE; }));
     EXPECT_NE(MenuState(arrItem) & MF_CHECKED, 0);
-    OnBox("Are you sure you want to finish acquisition?", IDYES);
-    int iExitCode = -1;
-    ASSERT_TRUE(ExitDiscardingChanges(&iExitCode));
-    EXPECT_EQ(iExitCode, 0);
-
-    ASSERT_TRUE(Start());
-    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(RestartTheSimulatedAcquisition());
     ASSERT_NE(Bar(), nullptr);
     ASSERT_TRUE(WaitFor("the amplifier bar shown again", [&] { return Bar()->IsWindowVisible() != FALSE; }));
     EXPECT_NE(MenuState(arrItem) & MF_CHECKED, 0);

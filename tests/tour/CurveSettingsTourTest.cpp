@@ -672,13 +672,7 @@ TEST_F(CurveSettingsTour, FZSettingsTypedOnThePageReachTheBoardAndComeBackAtTheN
     // what was typed, and the settings hold it.
     ASSERT_TRUE(Menu("View/FZ"));
     ASSERT_EQ(CurveFrame(CURVE_KIND_FZ), nullptr) << "View/FZ did not close its window";
-    OnBox("Are you sure you want to finish acquisition?", IDYES);
-    int iExitCode = -1;
-    ASSERT_TRUE(ExitDiscardingChanges(&iExitCode));
-    EXPECT_EQ(iExitCode, 0);
-
-    ASSERT_TRUE(Start());
-    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(RestartTheSimulatedAcquisition());
     ASSERT_TRUE(Menu("View/FZ"));
     pFrame = CurveFrame(CURVE_KIND_FZ);
     ASSERT_NE(pFrame, nullptr);
@@ -813,13 +807,7 @@ TEST_F(CurveSettingsTour, IVAndZVSettingsTypedOnTheirPagesComeBackAtTheNextStart
     ASSERT_TRUE(CTourControls(CurveFrame(CURVE_KIND_ZV)->GetKindPage(), "the ZV settings page")
                     .Type(IDC_EDIT_FZ_WAIT_TIME, "6"));
     ASSERT_TRUE(Menu("View/ZV"));
-    OnBox("Are you sure you want to finish acquisition?", IDYES);
-    int iExitCode = -1;
-    ASSERT_TRUE(ExitDiscardingChanges(&iExitCode));
-    EXPECT_EQ(iExitCode, 0);
-
-    ASSERT_TRUE(Start());
-    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(RestartTheSimulatedAcquisition());
     ASSERT_TRUE(Menu("View/ZV"));
     ASSERT_NE(CurveFrame(CURVE_KIND_ZV), nullptr);
     EXPECT_EQ(CTourControls(CurveFrame(CURVE_KIND_ZV)->GetKindPage(), "the ZV settings page")

@@ -253,12 +253,7 @@ TEST_F(DynamicBarsTour, TheImpedancePanelCalibratesOnTheSecondUnitAndThenOffersI
     EXPECT_FALSE(GetLockIn(1)->IsDynamicImpedance());
 
     // The next start's panel offers the points chosen.
-    OnBox("Are you sure you want to finish acquisition?", IDYES);
-    int iExitCode = -1;
-    ASSERT_TRUE(ExitDiscardingChanges(&iExitCode));
-    EXPECT_EQ(iExitCode, 0);
-    ASSERT_TRUE(Start());
-    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(RestartTheSimulatedAcquisition());
     ASSERT_NE(GetDynamicImpedanceData(), nullptr);
     EXPECT_EQ(GetDynamicImpedanceData()->m_iNumberOfPoints, 8);
     OnDialog("Dynamic (2nd) - Impedance",
@@ -522,13 +517,8 @@ TEST_F(DynamicBarsTour, ThePLLAndAmplitudeLoopTypedInTheDynamicSettingsBarReachT
                                    GetDPRam()->GetDPRamFloat(23) == static_cast<float>(5.0 * lfScale);
                         }));
 
-    OnBox("Are you sure you want to finish acquisition?", IDYES);
-    int iExitCode = -1;
-    ASSERT_TRUE(ExitDiscardingChanges(&iExitCode));
-    EXPECT_EQ(iExitCode, 0);
     // The next start's unit and bar hold what this one ended with.
-    ASSERT_TRUE(Start());
-    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(RestartTheSimulatedAcquisition());
     ASSERT_TRUE(Menu("Scanning/Dynamic/Settings"));
     pBar = ShownBar(ID_DYNAMIC_SMALL);
     ASSERT_NE(pBar, nullptr);
@@ -574,12 +564,7 @@ TEST_F(DynamicBarsTour, TheSecondUnitsCouplingSetInTheAdvancedSettingsFollowsThe
     // The second unit oscillates at twice the first's frequency, to within the tuning word's step.
     EXPECT_NEAR(GetLockIn(1)->GetFrequency(), 2.0 * GetLockIn(0)->GetFrequency(), 1.0);
 
-    OnBox("Are you sure you want to finish acquisition?", IDYES);
-    int iExitCode = -1;
-    ASSERT_TRUE(ExitDiscardingChanges(&iExitCode));
-    EXPECT_EQ(iExitCode, 0);
-    ASSERT_TRUE(Start());
-    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(RestartTheSimulatedAcquisition());
     EXPECT_DOUBLE_EQ(GetLockIn(1)->GetFactorFrom1stDynamic(), 2.0);
     ASSERT_TRUE(Menu("Scanning/Dynamic/Settings (2nd)"));
     ASSERT_TRUE(couple(

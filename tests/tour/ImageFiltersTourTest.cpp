@@ -17,6 +17,7 @@
 #include "process/FlattenPropertySheet.h"
 #include "process/SimpleFlattenPage.h"
 #include "resources/Resource.h"
+#include "tour/ExpectedHeights.h"
 #include "tour/TourControls.h"
 #include "tour/TourFiles.h"
 #include "tour/TourTest.h"
@@ -27,14 +28,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-// A value of the result at a matrix row and column, worked out by hand.
-struct Expected_t
-{
-    int r;
-    int c;
-    double lfValue;
-};
-
 // An image made from a formula: its size, its lateral amplitudes, the heights and their unit.
 struct Formula_t
 {
@@ -163,22 +156,11 @@ protected:
                     Title(pWindow).Find(formula.pszName) != -1)
                     pResult = ImageOf(pWindow);
             ASSERT_NE(pResult, nullptr) << WindowTitles();
-            std::vector<Expected_t> arrExpected;
+            std::vector<ExpectedHeight_t> arrExpected;
             for (int r = 0; r < formula.rows; ++r)
                 for (int c = 0; c < formula.columns; ++c)
                     arrExpected.push_back({r, c, expected(formula, r, c)});
-            ExpectValues(*pResult, arrExpected, 1e-12);
-        }
-    }
-    static void ExpectValues(const CImageSTM& image, const std::vector<Expected_t>& arrCases,
-                             double lfTolerance)
-    {
-        for (const Expected_t& e : arrCases)
-        {
-            ASSERT_LT(e.r, image.GetRows());
-            ASSERT_LT(e.c, image.GetColumns());
-            EXPECT_NEAR(image.m_mxData[e.r][e.c], e.lfValue, lfTolerance)
-                << "row " << e.r << ", column " << e.c;
+            ExpectHeights(*pResult, arrExpected, 1e-12);
         }
     }
 };
@@ -209,11 +191,11 @@ TEST_F(ImageFiltersTour, TheCosineOfATiltedSurfaceIsTheSquaredCosineOfItsSlopeIn
         SCOPED_TRACE(test.pszName);
         CImageSTM* pResult = nullptr;
         ASSERT_TRUE(RunOn(test.pszName, "Process/Filter/Cosine", &pResult));
-        std::vector<Expected_t> arrExpected;
+        std::vector<ExpectedHeight_t> arrExpected;
         for (int r : {0, 2, 4, 5})
             for (int c : {0, 3, 6, 7})
                 arrExpected.push_back({r, c, test.value(c == 7 ? 6 : c)});
-        ExpectValues(*pResult, arrExpected, 1e-12);
+        ExpectHeights(*pResult, arrExpected, 1e-12);
         EXPECT_STREQ(pResult->GetZUnit().GetString(), test.pszUnit);
         EXPECT_NEAR(pResult->GetMaximum(), test.value(0), 1e-12);
         EXPECT_NEAR(pResult->GetMinimum(), test.value(6), 1e-12);
@@ -230,7 +212,7 @@ TEST_F(ImageFiltersTour, TheQuickDerivativeOfAParabolaFitsFourPointsAndEndsOnTwo
                        [](int, int c) { return static_cast<double>(c * c); }}}));
     CImageSTM* pResult = nullptr;
     ASSERT_TRUE(RunOn("parabola", "Process/Filter/Derivative", &pResult));
-    std::vector<Expected_t> arrExpected;
+    std::vector<ExpectedHeight_t> arrExpected;
     for (int r : {0, 3})
     {
         arrExpected.push_back({r, 0, -3.0});
@@ -240,7 +222,7 @@ TEST_F(ImageFiltersTour, TheQuickDerivativeOfAParabolaFitsFourPointsAndEndsOnTwo
         arrExpected.push_back({r, 30, -61.0});
         arrExpected.push_back({r, 31, -61.0});
     }
-    ExpectValues(*pResult, arrExpected, 1e-9);
+    ExpectHeights(*pResult, arrExpected, 1e-9);
     EXPECT_NEAR(pResult->GetMinimum(), -61.0, 1e-9);
     EXPECT_NEAR(pResult->GetMaximum(), -3.0, 1e-9);
 }
@@ -307,7 +289,7 @@ TEST_F(ImageFiltersTour, RemoveLinesRepairsTheAppliedBlocksCountedFromTheTopOfTh
     };
     CImageSTM* pResult = nullptr;
     ASSERT_TRUE(RunOn("glitch", "Process/Filter/Remove Lines...", &pResult, "Remove Lines", answer));
-    std::vector<Expected_t> arrExpected;
+    std::vector<ExpectedHeight_t> arrExpected;
     for (int r = 0; r < 8; ++r)
         for (int c = 0; c < 6; ++c)
         {
@@ -320,7 +302,7 @@ TEST_F(ImageFiltersTour, RemoveLinesRepairsTheAppliedBlocksCountedFromTheTopOfTh
                 value = 0.0;
             arrExpected.push_back({r, c, value});
         }
-    ExpectValues(*pResult, arrExpected, 1e-12);
+    ExpectHeights(*pResult, arrExpected, 1e-12);
 }
 
 // Popcorn on a flat image of ones with one spike of 100 among its 64 points. Global: the mean is
@@ -376,11 +358,11 @@ TEST_F(ImageFiltersTour, PopcornReplacesASpikeByTheMeanOfTheImageOrOfItsTile)
         };
         CImageSTM* pResult = nullptr;
         ASSERT_TRUE(RunOn("spikes", "Process/Filter/Popcorn...", &pResult, "Filtering: Popcorn", answer));
-        std::vector<Expected_t> arrExpected;
+        std::vector<ExpectedHeight_t> arrExpected;
         for (int r = 0; r < 8; ++r)
             for (int c = 0; c < 8; ++c)
                 arrExpected.push_back({r, c, r == 3 && c == 4 ? test.lfSpike : 1.0});
-        ExpectValues(*pResult, arrExpected, 1e-12);
+        ExpectHeights(*pResult, arrExpected, 1e-12);
     }
 }
 
@@ -450,11 +432,11 @@ TEST_F(ImageFiltersTour, MergeAddsTheChosenImageInTheFirstImagesUnitWithTheFacto
     CImageSTM* pResult = nullptr;
     ASSERT_TRUE(RunOn("nanometres", "Process/Filter/Merge...", &pResult, "Merge", answer));
     EXPECT_NE(strChosen.Find("angstroms"), -1) << strChosen.GetString();
-    std::vector<Expected_t> arrExpected;
+    std::vector<ExpectedHeight_t> arrExpected;
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 5; ++c)
             arrExpected.push_back({r, c, static_cast<double>(r * c - r - c)});
-    ExpectValues(*pResult, arrExpected, 1e-5);
+    ExpectHeights(*pResult, arrExpected, 1e-5);
     EXPECT_STREQ(pResult->GetZUnit().GetString(), "nm");
 }
 
@@ -526,11 +508,11 @@ TEST_F(ImageFiltersTour, MergeXYZRedrawsTheHeightsOnTheGridThePositionImagesSpan
     EXPECT_NE(strX.Find("xpos"), -1) << strX.GetString();
     EXPECT_NE(strY.Find("ypos"), -1) << strY.GetString();
     const double m[5] = {2.0 / 3.0, 2.0, 2.0, 3.0, 3.5};
-    std::vector<Expected_t> arrExpected;
+    std::vector<ExpectedHeight_t> arrExpected;
     for (int r = 0; r < 5; ++r)
         for (int c = 0; c < 5; ++c)
             arrExpected.push_back({r, c, 10.0 * m[r] + m[c]});
-    ExpectValues(*pResult, arrExpected, 1e-9);
+    ExpectHeights(*pResult, arrExpected, 1e-9);
 }
 
 // Align Images on two scans of one bump, the second taken 3 columns and 2 rows further on: aligned

@@ -19,6 +19,7 @@
 #include "process/PathsFlattenPage.h"
 #include "process/RegionsFlattenPage.h"
 #include "resources/Resource.h"
+#include "tour/ExpectedHeights.h"
 #include "tour/TourControls.h"
 #include "tour/TourFiles.h"
 #include "tour/TourTest.h"
@@ -28,14 +29,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-// A value of the result at a matrix row and column, worked out by hand.
-struct Expected_t
-{
-    int r;
-    int c;
-    double lfValue;
-};
-
 // The numbers the image window's processes give on images made from formulas, read from the
 // windows they open, and what their dialogs' Cancel leaves.
 class ImageResultsTour : public TourTest
@@ -95,17 +88,6 @@ protected:
                 arrHeights.push_back(image.m_mxData[r][c]);
         return arrHeights;
     }
-    static void ExpectValues(const CImageSTM& image, const std::vector<Expected_t>& arrCases,
-                             double lfTolerance)
-    {
-        for (const Expected_t& e : arrCases)
-        {
-            ASSERT_LT(e.r, image.GetRows());
-            ASSERT_LT(e.c, image.GetColumns());
-            EXPECT_NEAR(image.m_mxData[e.r][e.c], e.lfValue, lfTolerance)
-                << "row " << e.r << ", column " << e.c;
-        }
-    }
 };
 } // namespace
 
@@ -131,7 +113,7 @@ TEST_F(ImageResultsTour, TheDerivativeOverFivePointsOfAParabolaIsItsSlopeAtEachW
     ASSERT_NE(pResult, nullptr) << WindowTitles();
     // Column c is point 31 - c of the fit; its window holds points 29 - c ... 33 - c, held to the
     // row, and the slope of (31 - m)^2 at the window's middle m is -2 (31 - m).
-    std::vector<Expected_t> arrCases;
+    std::vector<ExpectedHeight_t> arrCases;
     for (int r : {0, 7})
     {
         arrCases.push_back({r, 16, -32.0}); // window 13 ... 17
@@ -141,7 +123,7 @@ TEST_F(ImageResultsTour, TheDerivativeOverFivePointsOfAParabolaIsItsSlopeAtEachW
         arrCases.push_back({r, 30, -59.0}); // window 0 ... 3
         arrCases.push_back({r, 31, -60.0}); // window 0 ... 2
     }
-    ExpectValues(*pResult, arrCases, 1e-9);
+    ExpectHeights(*pResult, arrCases, 1e-9);
     EXPECT_EQ(Heights(*opened.pSource), opened.arrBefore);
 
     // Cancel after choosing Auto: no window, the image as it was, and Points shown again.
@@ -198,20 +180,20 @@ TEST_F(ImageResultsTour, TheGaussianSmoothSpreadsASpikeOverItsNormalisedKernel)
     ASSERT_NE(pResult, nullptr) << WindowTitles();
     const double q = std::pow(10.0, -0.25);
     const double sum = (1.0 + 2.0 * q) * (1.0 + 2.0 * q);
-    ExpectValues(*pResult,
-                 {{8, 8, 1.0 / sum},
-                  {8, 7, q / sum},
-                  {8, 9, q / sum},
-                  {7, 8, q / sum},
-                  {9, 8, q / sum},
-                  {7, 7, q * q / sum},
-                  {9, 9, q * q / sum},
-                  {7, 9, q * q / sum},
-                  {8, 10, 0.0},
-                  {10, 8, 0.0},
-                  {0, 0, 0.0},
-                  {15, 15, 0.0}},
-                 1e-9);
+    ExpectHeights(*pResult,
+                  {{8, 8, 1.0 / sum},
+                   {8, 7, q / sum},
+                   {8, 9, q / sum},
+                   {7, 8, q / sum},
+                   {9, 8, q / sum},
+                   {7, 7, q * q / sum},
+                   {9, 9, q * q / sum},
+                   {7, 9, q * q / sum},
+                   {8, 10, 0.0},
+                   {10, 8, 0.0},
+                   {0, 0, 0.0},
+                   {15, 15, 0.0}},
+                  1e-9);
     EXPECT_EQ(Heights(*opened.pSource), opened.arrBefore);
 }
 
@@ -248,10 +230,10 @@ TEST_F(ImageResultsTour, RecalibrateTurnsEachHeightIntoTheTypedFactorTimesItPlus
     EXPECT_NEAR(pResult->GetXAmplitude().GetValue("nm"), 200.0, 1e-9);
     EXPECT_NEAR(pResult->GetZAmplitude().GetValue("V"), 2.0 * opened.pSource->GetZAmplitude().GetValue("V"),
                 1e-9);
-    std::vector<Expected_t> arrCases;
+    std::vector<ExpectedHeight_t> arrCases;
     for (const auto& [r, c] : {std::pair{0, 0}, std::pair{0, 15}, std::pair{15, 0}, std::pair{7, 9}})
         arrCases.push_back({r, c, 2.0 * (1.0 + c / 15.0 + r / 30.0) + 5.0});
-    ExpectValues(*pResult, arrCases, 1e-9);
+    ExpectHeights(*pResult, arrCases, 1e-9);
     EXPECT_EQ(Heights(*opened.pSource), opened.arrBefore);
 }
 
@@ -387,11 +369,11 @@ TEST_F(ImageResultsTour, TheMeshAverageOfAPeriodicImageIsOnePeriodAndItsTilingTh
     ASSERT_EQ(pTiled->GetColumns(), 32);
     EXPECT_NEAR(pTiled->GetXAmplitude().GetValue("nm"), 32.0, 1e-9);
     EXPECT_NEAR(pTiled->GetYAmplitude().GetValue("nm"), 16.0, 1e-9);
-    std::vector<Expected_t> arrCases;
+    std::vector<ExpectedHeight_t> arrCases;
     for (const auto& [r, c] :
          {std::pair{0, 0}, std::pair{2, 0}, std::pair{6, 4}, std::pair{15, 31}, std::pair{9, 17}})
         arrCases.push_back({r, c, height(r, c)});
-    ExpectValues(*pTiled, arrCases, 1e-9);
+    ExpectHeights(*pTiled, arrCases, 1e-9);
     EXPECT_EQ(Heights(*opened.pSource), opened.arrBefore);
 }
 
@@ -425,7 +407,7 @@ TEST_F(ImageResultsTour, AMatrixTypedUnderANewNameFiltersTheImageAndIsKeptInTheM
     ASSERT_EQ(Windows().size(), opened.nWindows + 1) << WindowTitles();
     const CImageSTM* pResult = ImageOf(WindowTitled("matrix"));
     ASSERT_NE(pResult, nullptr) << WindowTitles();
-    ExpectValues(
+    ExpectHeights(
         *pResult,
         {{0, 0, 1.0}, {3, 4, 35.0}, {6, 6, 67.0}, {0, 7, 8.0}, {6, 7, 68.0}, {7, 7, 77.0}, {7, 0, 71.0}},
         1e-9);
@@ -643,10 +625,10 @@ TEST_F(ImageResultsTour, RecalibrateMultipleAppliesTheFrontImagesFactorAndOffset
         const CImageSTM* pResult = ImageOf(pWindow);
         ASSERT_NE(pResult, nullptr);
         EXPECT_NEAR(pResult->GetXAmplitude().GetValue("nm"), 200.0, 1e-9);
-        std::vector<Expected_t> arrCases;
+        std::vector<ExpectedHeight_t> arrCases;
         for (const auto& [r, c] : {std::pair{0, 0}, std::pair{0, 15}, std::pair{15, 0}, std::pair{7, 9}})
             arrCases.push_back({r, c, 2.0 * (bFront ? front(r, c) : other(r, c)) + 5.0});
-        ExpectValues(*pResult, arrCases, 1e-9);
+        ExpectHeights(*pResult, arrCases, 1e-9);
     }
     EXPECT_EQ(nFront, 1) << WindowTitles();
 }
@@ -678,18 +660,18 @@ TEST_F(ImageResultsTour, TheTipDilationOfASpikeIsTheTipsParaboloidCap)
     ASSERT_EQ(Windows().size(), opened.nWindows + 1) << WindowTitles();
     CImageSTM* pResult = ImageOf(WindowTitled("Dilation"));
     ASSERT_NE(pResult, nullptr) << WindowTitles();
-    ExpectValues(*pResult,
-                 {{8, 8, 4.0},
-                  {8, 9, 3.75},
-                  {7, 8, 3.75},
-                  {10, 10, 2.0},
-                  {8, 5, 1.75},
-                  {8, 11, 1.75},
-                  {11, 11, 0.0},
-                  {8, 12, 0.0},
-                  {0, 0, 0.0},
-                  {15, 15, 0.0}},
-                 1e-9);
+    ExpectHeights(*pResult,
+                  {{8, 8, 4.0},
+                   {8, 9, 3.75},
+                   {7, 8, 3.75},
+                   {10, 10, 2.0},
+                   {8, 5, 1.75},
+                   {8, 11, 1.75},
+                   {11, 11, 0.0},
+                   {8, 12, 0.0},
+                   {0, 0, 0.0},
+                   {15, 15, 0.0}},
+                  1e-9);
     EXPECT_DOUBLE_EQ(pResult->GetHeader()->GetNumber("Tip dilation", "X Radius (nm)"), 2.0);
     EXPECT_DOUBLE_EQ(pResult->GetHeader()->GetNumber("Tip dilation", "Y Radius (nm)"), 2.0);
     EXPECT_EQ(Heights(*opened.pSource), opened.arrBefore);

@@ -75,13 +75,7 @@ TEST_F(InterferometerSettingsTour, TheVoltageKeptAtTheEndIsTheOneTheNextStartSho
     ASSERT_NE(Bar(), nullptr);
     ASSERT_TRUE(CTourControls(Bar(), "Interferometer Settings")
                     .Type(IDC_EDIT_INTERFEROMETER_TIP_SAMPLE_VOLTAGE, "-3.5\n"));
-    OnBox("Are you sure you want to finish acquisition?", IDYES);
-    int iExitCode = -1;
-    ASSERT_TRUE(ExitDiscardingChanges(&iExitCode));
-    EXPECT_EQ(iExitCode, 0);
-
-    ASSERT_TRUE(Start());
-    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(RestartTheSimulatedAcquisition());
     ASSERT_NE(GetInterferometerSettings(), nullptr);
     EXPECT_DOUBLE_EQ(GetInterferometerSettings()->GetTipSampleVoltage(), -3.5);
     ASSERT_TRUE(Menu("Interferometer/Interferometer Settings"));

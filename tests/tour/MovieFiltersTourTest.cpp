@@ -61,6 +61,33 @@ bool WriteCreepingMovie(const fs::path& path)
 
 class MovieFiltersTour : public TourTest
 {
+protected:
+    struct Removal_t
+    {
+        const char* pszFrame;
+        UINT nRadio;
+    };
+    // Process/Remove Frames... on the front movie: each removal typed and applied in turn, then
+    // OK; the shortened movie opens in a window of its own, which comes to the front.
+    ::testing::AssertionResult RemoveFrames(const std::vector<Removal_t>& arrRemovals)
+    {
+        CMDIChildWnd* pSource = ActiveWindow();
+        OnDialog("Remove Movie Frames",
+                 [arrRemovals](CTourControls& dialog)
+                 {
+                     for (const Removal_t& removal : arrRemovals)
+                     {
+                         EXPECT_TRUE(dialog.Type(IDC_EDIT_REMOVE_FRAMES_CURRENT, removal.pszFrame));
+                         EXPECT_TRUE(dialog.Check(removal.nRadio, true));
+                         EXPECT_TRUE(dialog.Press(ID_APPLY));
+                     }
+                     EXPECT_TRUE(dialog.Press(IDC_BUTTON_REMOVE_MOVIE_FRAMES_OK));
+                 });
+        if (::testing::AssertionResult removed = Menu("Process/Remove Frames..."); !removed)
+            return removed;
+        return WaitFor("the shortened movie",
+                       [pSource] { return FrontMovie() && ActiveWindow() != pSource; });
+    }
 };
 } // namespace
 
@@ -187,17 +214,7 @@ TEST_F(MovieFiltersTour, RemoveFramesOpensTheShortenedMovie)
     ASSERT_TRUE(WriteTiltedMovie(DataFolder() / "tilted.mpp"));
     ASSERT_TRUE(Start({(DataFolder() / "tilted.mpp").string()}));
     ASSERT_TRUE(WaitFor("the movie window", [this] { return FrontMovie() != nullptr; }));
-    CMDIChildWnd* pSource = ActiveWindow();
-    OnDialog("Remove Movie Frames",
-             [](CTourControls& dialog)
-             {
-                 EXPECT_TRUE(dialog.Type(IDC_EDIT_REMOVE_FRAMES_CURRENT, "2"));
-                 EXPECT_TRUE(dialog.Check(IDC_RADIO_REMOVE_TO_LAST_FRAME, true));
-                 EXPECT_TRUE(dialog.Press(ID_APPLY));
-                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_REMOVE_MOVIE_FRAMES_OK));
-             });
-    ASSERT_TRUE(Menu("Process/Remove Frames..."));
-    ASSERT_TRUE(WaitFor("the shortened movie", [&] { return ActiveWindow() != pSource; })) << WindowTitles();
+    ASSERT_TRUE(RemoveFrames({{"2", IDC_RADIO_REMOVE_TO_LAST_FRAME}})) << WindowTitles();
     ASSERT_NE(FrontMovie(), nullptr);
     EXPECT_EQ(FrontMovie()->GetNumberOfFrames(false), 2);
     EXPECT_NE(Title(ActiveWindow()).Find("remove frames"), -1) << Title(ActiveWindow()).GetString();
@@ -242,17 +259,7 @@ TEST_F(MovieFiltersTour, AMovieSavedWithoutItsFirstFrameKeepsTheOffsetsOfTheFram
     ASSERT_TRUE(tour_files::WriteBytes(DataFolder() / "drifted.mpp", MovieBytes(file)));
     ASSERT_TRUE(Start({(DataFolder() / "drifted.mpp").string()}));
     ASSERT_TRUE(WaitFor("the movie window", [this] { return FrontMovie() != nullptr; }));
-    CMDIChildWnd* pSource = ActiveWindow();
-    OnDialog("Remove Movie Frames",
-             [](CTourControls& dialog)
-             {
-                 EXPECT_TRUE(dialog.Type(IDC_EDIT_REMOVE_FRAMES_CURRENT, "0"));
-                 EXPECT_TRUE(dialog.Check(IDC_RADIO_REMOVE_FROM_FIRST_FRAME, true));
-                 EXPECT_TRUE(dialog.Press(ID_APPLY));
-                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_REMOVE_MOVIE_FRAMES_OK));
-             });
-    ASSERT_TRUE(Menu("Process/Remove Frames..."));
-    ASSERT_TRUE(WaitFor("the movie without its first frame", [&] { return ActiveWindow() != pSource; }));
+    ASSERT_TRUE(RemoveFrames({{"0", IDC_RADIO_REMOVE_FROM_FIRST_FRAME}})) << WindowTitles();
     ASSERT_NE(FrontMovie(), nullptr);
     ASSERT_EQ(FrontMovie()->GetNumberOfFrames(false), 3);
 
@@ -404,21 +411,9 @@ TEST_F(MovieFiltersTour, FramesRemovedFromBothEndsLeaveEveryOtherFrameWithTheBia
     }
     ASSERT_TRUE(Start({(DataFolder() / "ramp.mpp").string()}));
     ASSERT_TRUE(WaitFor("the movie window", [this] { return FrontMovie() != nullptr; }));
-    CMDIChildWnd* pSource = ActiveWindow();
-    OnDialog("Remove Movie Frames",
-             [](CTourControls& dialog)
-             {
-                 // The last frame alone, then the first.
-                 EXPECT_TRUE(dialog.Type(IDC_EDIT_REMOVE_FRAMES_CURRENT, "9"));
-                 EXPECT_TRUE(dialog.Check(IDC_RADIO_REMOVE_CURRENT_FRAME, true));
-                 EXPECT_TRUE(dialog.Press(ID_APPLY));
-                 EXPECT_TRUE(dialog.Type(IDC_EDIT_REMOVE_FRAMES_CURRENT, "0"));
-                 EXPECT_TRUE(dialog.Check(IDC_RADIO_REMOVE_FROM_FIRST_FRAME, true));
-                 EXPECT_TRUE(dialog.Press(ID_APPLY));
-                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_REMOVE_MOVIE_FRAMES_OK));
-             });
-    ASSERT_TRUE(Menu("Process/Remove Frames..."));
-    ASSERT_TRUE(WaitFor("the shortened movie", [&] { return FrontMovie() && ActiveWindow() != pSource; }))
+    // The last frame alone, then the first.
+    ASSERT_TRUE(
+        RemoveFrames({{"9", IDC_RADIO_REMOVE_CURRENT_FRAME}, {"0", IDC_RADIO_REMOVE_FROM_FIRST_FRAME}}))
         << WindowTitles();
     CImageMovie* pMovie = FrontMovie();
     ASSERT_EQ(pMovie->GetNumberOfFrames(false), 8);
@@ -496,17 +491,7 @@ TEST_F(MovieFiltersTour, TheVideoOfAMovieWithoutOneFrameHoldsTheOtherFramesAtThe
     ASSERT_TRUE(WriteTiltedMovie(DataFolder() / "tilted.mpp"));
     ASSERT_TRUE(Start({(DataFolder() / "tilted.mpp").string()}));
     ASSERT_TRUE(WaitFor("the movie window", [this] { return FrontMovie() != nullptr; }));
-    CMDIChildWnd* pSource = ActiveWindow();
-    OnDialog("Remove Movie Frames",
-             [](CTourControls& dialog)
-             {
-                 EXPECT_TRUE(dialog.Type(IDC_EDIT_REMOVE_FRAMES_CURRENT, "1"));
-                 EXPECT_TRUE(dialog.Check(IDC_RADIO_REMOVE_CURRENT_FRAME, true));
-                 EXPECT_TRUE(dialog.Press(ID_APPLY));
-                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_REMOVE_MOVIE_FRAMES_OK));
-             });
-    ASSERT_TRUE(Menu("Process/Remove Frames..."));
-    ASSERT_TRUE(WaitFor("the shortened movie", [&] { return FrontMovie() && ActiveWindow() != pSource; }));
+    ASSERT_TRUE(RemoveFrames({{"1", IDC_RADIO_REMOVE_CURRENT_FRAME}})) << WindowTitles();
     ASSERT_EQ(FrontMovie()->GetNumberOfFrames(false), 3);
     OnDialog("Movie Settings",
              [](CTourControls& dialog)

@@ -73,13 +73,7 @@ TEST_F(NonLinearSettingsTour, TheConstantsKeptAtTheEndAreTheOnesTheNextStartScan
         ASSERT_TRUE(bar.Type(IDC_EDIT_NON_LINEAR_I, "0.25"));
         ASSERT_TRUE(bar.Press(IDC_BUTTON_NON_LINEAR_UPDATE));
     }
-    OnBox("Are you sure you want to finish acquisition?", IDYES);
-    int iExitCode = -1;
-    ASSERT_TRUE(ExitDiscardingChanges(&iExitCode));
-    EXPECT_EQ(iExitCode, 0);
-
-    ASSERT_TRUE(Start());
-    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(RestartTheSimulatedAcquisition());
     const CNonLinearData* pData = GetNonLinearData();
     ASSERT_NE(pData, nullptr);
     EXPECT_DOUBLE_EQ(pData->C, 0.003);

@@ -366,12 +366,7 @@ TEST_F(SpecialModesTour, TheJumpingBarFromTheScanningMenuStoresTheJumpAndSuggest
     EXPECT_FALSE(pBar->IsWindowVisible());
 
     // The next start's bar holds what this one ended with.
-    OnBox("Are you sure you want to finish acquisition?", IDYES);
-    int iExitCode = -1;
-    ASSERT_TRUE(ExitDiscardingChanges(&iExitCode));
-    EXPECT_EQ(iExitCode, 0);
-    ASSERT_TRUE(Start());
-    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(RestartTheSimulatedAcquisition());
     pJumping = GetJumpingSettings();
     ASSERT_NE(pJumping, nullptr);
     EXPECT_DOUBLE_EQ(pJumping->m_lfJumpOff, 30.0);
@@ -708,12 +703,7 @@ TEST_F(SpecialModesTour, ThePFMBarsBiasReachesTheReadingUnitAndTheNextStart)
     ASSERT_TRUE(bar.Press(IDC_BUTTON_PFM_MODE_VERTICAL));
     EXPECT_FALSE(pPFM->IsActive());
 
-    OnBox("Are you sure you want to finish acquisition?", IDYES);
-    int iExitCode = -1;
-    ASSERT_TRUE(ExitDiscardingChanges(&iExitCode));
-    EXPECT_EQ(iExitCode, 0);
-    ASSERT_TRUE(Start());
-    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(RestartTheSimulatedAcquisition());
     pPFM = GetPiezoresponseSettings();
     ASSERT_NE(pPFM, nullptr);
     EXPECT_DOUBLE_EQ(pPFM->GetBiasACAmplitude(), 0.2);

@@ -867,6 +867,19 @@ UINT TourTest::EnabledItemNamed(CMenu* pMenu, const std::string& strItem)
     return Menu("Display/Export...");
 }
 
+::testing::AssertionResult TourTest::RestartTheSimulatedAcquisition()
+{
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    int iExitCode = -1;
+    if (::testing::AssertionResult exited = ExitDiscardingChanges(&iExitCode); !exited)
+        return exited;
+    if (iExitCode != 0)
+        return ::testing::AssertionFailure() << "the program ended with the code " << iExitCode;
+    if (::testing::AssertionResult started = Start(); !started)
+        return started;
+    return StartSimulatedAcquisition();
+}
+
 ::testing::AssertionResult TourTest::ExitDiscardingChanges(int* piExitCode)
 {
     for (CMDIChildWnd* pWindow : Windows())

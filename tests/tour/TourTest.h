@@ -153,6 +153,9 @@ protected:
     // The acquisition face, shown by the command, started on the simulated board and control unit
     // chosen in its menu.
     ::testing::AssertionResult StartSimulatedAcquisition(const char* pszFaceCommand = "Mode/Acquisition");
+    // The acquisition finished, the program left as File/Exit leaves it (exit code 0), started
+    // again and its simulated acquisition started: what the next session reads back.
+    ::testing::AssertionResult RestartTheSimulatedAcquisition();
     // The scan bar's size in nm typed and sent, then its X and Y offsets; true once the scan stands
     // at those offsets.
     ::testing::AssertionResult ScanAtOffsets(int nSize, int nXOffset, int nYOffset);
