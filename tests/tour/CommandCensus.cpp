@@ -1147,7 +1147,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CURVE", ID_CURVE_SHOW_DERIVATE, CensusKind_e::EXERCISED,
          "CurveToolsThreeTour.TypedAndUntypedCurvesShowTheirOtherStatesAndThemselvesAgain"},
         // menu Display/Average
-        {"Analysis/IDR_CURVE", ID_CURVE_SHOW_AVERAGE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE", ID_CURVE_SHOW_AVERAGE, CensusKind_e::EXERCISED,
+         "CurveProcessesTour.TheAverageOfTwoSweepsShowsHalfwayBetweenThemAndHidesAgain"},
         // menu Display/Info... and a toolbar button
         {"Analysis/IDR_CURVE", ID_CURVE_DISPLAY_INFO, CensusKind_e::EXERCISED,
          "CurveToolsTwoTour.TheInfoOfACurveFromAFileOfSeveralCurvesExtractsThemToAFolder"},
@@ -1165,7 +1166,8 @@ const std::vector<CensusRow_t>& CommandCensus()
          "CurveToolsThreeTour."
          "ABarrierHeightIsHiddenAndShownAnAverageLineOpensAndTwoRampsAreInvertedTogether"},
         // menu Process/Change Curve type...
-        {"Analysis/IDR_CURVE", ID_PROCESS_CURVE_TO_CURVE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE", ID_PROCESS_CURVE_TO_CURVE, CensusKind_e::EXERCISED,
+         "CurveProcessesTour.ACurveOfNoKindChangesIntoEachKindInAWindowOfItsOwn"},
         // menu Process/Curve to Image
         {"Analysis/IDR_CURVE", ID_PROCESS_CURVE_TO_IMAGE, CensusKind_e::EXERCISED,
          "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
@@ -1173,7 +1175,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CURVE", ID_PROCESS_CURVE_EXTRACT_LINE, CensusKind_e::EXERCISED,
          "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Fourier Transform...
-        {"Analysis/IDR_CURVE", ID_CURVE_PROFILE_POWER_SPECTRUM, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE", ID_CURVE_PROFILE_POWER_SPECTRUM, CensusKind_e::EXERCISED,
+         "CurveProcessesTour.TheFourierTransformOfALineGivesItsStatisticsAndOpensItsSpectrum"},
         // menu Process/Measure distance and a toolbar button
         {"Analysis/IDR_CURVE", ID_CURVE_MEASURELINE, CensusKind_e::EXERCISED,
          "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},

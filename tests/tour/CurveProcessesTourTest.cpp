@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "data/Curve.h"
+#include "platform/ui/MDIChildWnd.h"
+#include "resources/Resource.h"
+#include "tour/TourFiles.h"
+#include "tour/TourTest.h"
+#include "view/CurveView.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+// The processes of a curve of no kind run from its window's menus, each checked against the
+// numbers a microscopist works out by hand from the curve's file.
+class CurveProcessesTour : public TourTest
+{
+protected:
+    static const CCurve* CurveOf(CWnd* pWindow)
+    {
+        const auto* pView = dynamic_cast<CCurveView*>(ViewOf(pWindow));
+        return pView ? pView->GetCurve() : nullptr;
+    }
+    static const CCurve* FrontCurve() { return CurveOf(ActiveWindow()); }
+    static std::vector<CMDIChildWnd*> NewWindows(const std::vector<CMDIChildWnd*>& arrBefore)
+    {
+        std::vector<CMDIChildWnd*> arrNew;
+        for (CMDIChildWnd* pWindow : Windows())
+            if (std::find(arrBefore.begin(), arrBefore.end(), pWindow) == arrBefore.end())
+                arrNew.push_back(pWindow);
+        return arrNew;
+    }
+    // Closes the windows a command opened, answering that their curves need not be saved.
+    void CloseAll(const std::vector<CMDIChildWnd*>& arrWindows)
+    {
+        for (CMDIChildWnd* pWindow : arrWindows)
+        {
+            OnBox("Save changes to", IDNO);
+            EXPECT_TRUE(CloseWindow(pWindow));
+        }
+    }
+    // A number as a dialog's field shows it, read whatever the locale; NaN when it is none.
+    static double Number(const CString& strText)
+    {
+        std::string strValue = strText.GetString();
+        std::replace(strValue.begin(), strValue.end(), ',', '.');
+        double lfValue = std::nan("");
+        std::from_chars(strValue.data(), strValue.data() + strValue.size(), lfValue);
+        return lfValue;
+    }
+};
+
+// One line of points i = 0 .. n - 1 at X = lfStep x i, Y as the function gives it, in nm and Hz.
+bool WriteLineCurve(const fs::path& path, int nPoints, double lfStep, const std::function<double(int)>& y)
+{
+    CCurve curve("nm", "Hz", 0);
+    if (!curve.SetSize(1, nPoints, true))
+        return false;
+    for (int i = 0; i < nPoints; ++i)
+        curve.SetPoint(0, i, lfStep * i, y(i));
+    curve.UpdateLimits(false);
+    return curve.SaveToFile(path.string().c_str()) != FALSE;
+}
+
+// The generic curve of the tour's files: two sweeps of 21 points, the second 0.01 above the first.
+double FirstSweep(int i)
+{
+    return (i < 10 ? 0.0 : 0.04 * (i - 10)) + 0.001 * i * i;
+}
+} // namespace
+
+// Display/Average shows the mean of both sweeps, 0.005 above the first at every point, and hides
+// it again; the item is checked while it shows.
+TEST_F(CurveProcessesTour, TheAverageOfTwoSweepsShowsHalfwayBetweenThemAndHidesAgain)
+{
+    ASSERT_TRUE(tour_files::WriteGenericCurve(DataFolder() / "shift.cur"));
+    ASSERT_TRUE(Start({(DataFolder() / "shift.cur").string()}));
+    ASSERT_TRUE(Activate("shift.cur"));
+    ASSERT_NE(FrontCurve(), nullptr);
+    EXPECT_FALSE(FrontCurve()->IsAverageShown());
+    EXPECT_EQ(MenuState({"Display", "Average"}) & MF_CHECKED, 0);
+
+    ASSERT_TRUE(Menu("Display/Average"));
+    ASSERT_TRUE(FrontCurve()->IsAverageShown());
+    EXPECT_NE(MenuState({"Display", "Average"}) & MF_CHECKED, 0);
+    for (const int i : {0, 5, 10, 15, 20})
+    {
+        EXPECT_NEAR(FrontCurve()->GetAverageX(i), i, 1e-12) << i;
+        EXPECT_NEAR(FrontCurve()->GetAverageY(i), FirstSweep(i) + 0.005, 1e-12) << i;
+    }
+    // Showing the mean is no change to the data: the sweeps stay as the file holds them.
+    EXPECT_NEAR(FrontCurve()->GetY(0, 15), FirstSweep(15), 1e-12);
+    EXPECT_NEAR(FrontCurve()->GetY(1, 15), FirstSweep(15) + 0.01, 1e-12);
+
+    ASSERT_TRUE(Menu("Display/Average"));
+    EXPECT_FALSE(FrontCurve()->IsAverageShown());
+    EXPECT_EQ(MenuState({"Display", "Average"}) & MF_CHECKED, 0);
+}
+
+namespace
+{
+struct Conversion_t
+{
+    UINT nRadio;
+    const char* pszSuffix;
+    bool (CGraph::*pfnIsKind)() const;
+};
+
+const Conversion_t CONVERSIONS[] = {
+    {IDC_RADIO_CURVE_FZ, " :converted to curve fz", &CGraph::IsCurveFZ},
+    {IDC_RADIO_CURVE_IV, " :converted to curve iv", &CGraph::IsCurveIV},
+    {IDC_RADIO_CURVE_IZ, " :converted to curve iz", &CGraph::IsCurveIZ},
+    {IDC_RADIO_CURVE_ZV, " :converted to curve zv", &CGraph::IsCurveZV},
+    {IDC_RADIO_CURVE_HISTOGRAM, " :converted to curve histogram", &CGraph::IsCurveHistogram},
+    {IDC_RADIO_CURVE_PROFILE, " :converted to curve profile", &CGraph::IsCurveProfile},
+};
+} // namespace
+
+// A curve of no kind cannot become a curve of no kind again: the dialog starts on the force curve;
+// each other kind opens a window of that kind with the same sweeps, titled with the kind, and the
+// source is left as it was.
+TEST_F(CurveProcessesTour, ACurveOfNoKindChangesIntoEachKindInAWindowOfItsOwn)
+{
+    ASSERT_TRUE(tour_files::WriteGenericCurve(DataFolder() / "shift.cur"));
+    ASSERT_TRUE(Start({(DataFolder() / "shift.cur").string()}));
+    CMDIChildWnd* pSource = WindowTitled("shift.cur");
+    ASSERT_NE(pSource, nullptr) << WindowTitles();
+    for (const Conversion_t& conversion : CONVERSIONS)
+    {
+        SCOPED_TRACE(conversion.pszSuffix);
+        ASSERT_TRUE(Activate(pSource));
+        const std::vector<CMDIChildWnd*> arrBefore = Windows();
+        OnDialog("Change Curve type",
+                 [&conversion](CTourControls& dialog)
+                 {
+                     EXPECT_FALSE(dialog.IsEnabled(IDC_RADIO_CURVE_GC));
+                     EXPECT_TRUE(dialog.IsChecked(IDC_RADIO_CURVE_FZ));
+                     EXPECT_TRUE(dialog.Press(conversion.nRadio));
+                     EXPECT_TRUE(dialog.Press(IDOK));
+                 });
+        ASSERT_TRUE(Menu("Process/Change Curve type..."));
+        const std::vector<CMDIChildWnd*> arrNew = NewWindows(arrBefore);
+        ASSERT_EQ(arrNew.size(), 1u) << WindowTitles();
+        const CCurve* pConverted = CurveOf(arrNew.front());
+        ASSERT_NE(pConverted, nullptr);
+        EXPECT_TRUE((pConverted->*conversion.pfnIsKind)());
+        EXPECT_NE(Title(arrNew.front()).Find(conversion.pszSuffix), -1) << WindowTitles();
+        ASSERT_EQ(pConverted->GetNumberOfLines(), 2);
+        for (const int i : {0, 10, 20})
+        {
+            EXPECT_NEAR(pConverted->GetX(1, i), i, 1e-12) << i;
+            EXPECT_NEAR(pConverted->GetY(1, i), FirstSweep(i) + 0.01, 1e-12) << i;
+        }
+        const CCurve* pKept = CurveOf(pSource);
+        ASSERT_NE(pKept, nullptr);
+        EXPECT_TRUE(pKept->IsGenericCurve());
+        EXPECT_NEAR(pKept->GetY(1, 20), FirstSweep(20) + 0.01, 1e-12);
+        CloseAll(arrNew);
+    }
+}
+
+namespace
+{
+struct Spectrum_t
+{
+    const char* pszFile;
+    std::function<double(int)> y;
+    double lfAverage, lfMaxHeight, lfRoughness, lfSlope;
+};
+} // namespace
+
+// Fourier Transform shows the first line's statistics worked out by hand and its spectrum: a sine
+// of amplitude 2 with 8 periods in 256 points peaks at 2 at index 8; the spectrum opens as a curve
+// of 128 points over the inverse unit "{1/nm}", point i at i / (Xmax - Xmin). A ramp below zero rising by 1
+// a point, 0.5 nm apart, has a maximum height of 0 and a slope of 1 a point.
+TEST_F(CurveProcessesTour, TheFourierTransformOfALineGivesItsStatisticsAndOpensItsSpectrum)
+{
+    constexpr int POINTS = 256;
+    constexpr double STEP = 0.5;
+    const Spectrum_t cases[] = {
+        {"sine.cur", [](int i) { return 1.0 + 2.0 * std::sin(2.0 * std::numbers::pi * 8.0 * i / POINTS); },
+         1.0, 3.0, std::sqrt(2.0), std::nan("")},
+        // Y = i - 300: the mean of i is 127.5, its spread sqrt((256^2 - 1) / 12).
+        {"ramp.cur", [](int i) { return i - 300.0; }, -172.5, 0.0, std::sqrt((POINTS * POINTS - 1.0) / 12.0),
+         1.0},
+    };
+    std::vector<std::string> arrFiles;
+    for (const Spectrum_t& test : cases)
+    {
+        ASSERT_TRUE(WriteLineCurve(DataFolder() / test.pszFile, POINTS, STEP, test.y));
+        arrFiles.push_back((DataFolder() / test.pszFile).string());
+    }
+    ASSERT_TRUE(Start(arrFiles));
+    for (const Spectrum_t& test : cases)
+    {
+        SCOPED_TRACE(test.pszFile);
+        CMDIChildWnd* pSource = WindowTitled(test.pszFile);
+        ASSERT_NE(pSource, nullptr) << WindowTitles();
+        ASSERT_TRUE(Activate(pSource));
+        const std::vector<CMDIChildWnd*> arrBefore = Windows();
+        OnDialog("Fourier Transform",
+                 [&test](CTourControls& dialog)
+                 {
+                     EXPECT_NEAR(Number(dialog.GetText(IDC_EDIT_AVERAGE_PRF)), test.lfAverage, 1e-3);
+                     EXPECT_NEAR(Number(dialog.GetText(IDC_EDIT_MAX_HEIGHT_PRF)), test.lfMaxHeight, 1e-3);
+                     EXPECT_NEAR(Number(dialog.GetText(IDC_EDIT_ROUGHNESS_PRF)), test.lfRoughness, 1e-3);
+                     if (!std::isnan(test.lfSlope))
+                     {
+                         EXPECT_NEAR(Number(dialog.GetText(IDC_EDIT_AVERAGE_SLOPE)), test.lfSlope, 1e-3);
+                     }
+                     // The frequency axis ends at (n / 2) / (Xmax - Xmin) = 128 / 127.5.
+                     EXPECT_NEAR(Number(dialog.GetText(IDC_MAXFFT)), 128.0 / 127.5, 1e-3);
+                     EXPECT_TRUE(dialog.Press(IDC_BUTTON_CREATE_WINDOW));
+                     EXPECT_TRUE(dialog.Press(IDCANCEL));
+                 });
+        ASSERT_TRUE(Menu("Process/Fourier Transform..."));
+        const std::vector<CMDIChildWnd*> arrNew = NewWindows(arrBefore);
+        ASSERT_EQ(arrNew.size(), 1u) << WindowTitles();
+        const CCurve* pSpectrum = CurveOf(arrNew.front());
+        ASSERT_NE(pSpectrum, nullptr);
+        ASSERT_EQ(pSpectrum->GetNumberOfPoints(0), POINTS / 2);
+        EXPECT_EQ(pSpectrum->GetXUnit(), CString("{1/nm}"));
+        for (const int i : {0, 8, 127})
+            EXPECT_NEAR(pSpectrum->GetX(0, i), i / 127.5, 1e-9) << i;
+        // The mean is taken out before the transform.
+        EXPECT_NEAR(pSpectrum->GetY(0, 0), 0.0, 1e-3);
+        if (std::string(test.pszFile) == "sine.cur")
+        {
+            for (int i = 1; i < POINTS / 2; ++i)
+                EXPECT_NEAR(pSpectrum->GetY(0, i), i == 8 ? 2.0 : 0.0, 1e-3) << i;
+        }
+        // The line it came from is left as the file holds it.
+        ASSERT_NE(CurveOf(pSource), nullptr);
+        EXPECT_NEAR(CurveOf(pSource)->GetY(0, 100), test.y(100), 1e-12);
+        CloseAll(arrNew);
+    }
+}
