@@ -1184,7 +1184,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CURVE", ID_CURVE_MEASUREPOINT, CensusKind_e::EXERCISED,
          "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Merge Curves
-        {"Analysis/IDR_CURVE", ID_CURVE_MERGE_CURVES, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE", ID_CURVE_MERGE_CURVES, CensusKind_e::EXERCISED,
+         "CurveProcessesTour.CurvesOfUnitsThatConvertMergeIntoOneCurveInTheUnitsOfTheFirst"},
         // menu Process/Power Spectrum Density...
         {"Analysis/IDR_CURVE", ID_CURVE_PROFILE_POWER_SPECTRUM_DENSITY, CensusKind_e::TRIGGERED, ""},
         // menu Process/Recalibrate...

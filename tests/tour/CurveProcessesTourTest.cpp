@@ -59,10 +59,12 @@ protected:
     }
 };
 
-// One line of points i = 0 .. n - 1 at X = lfStep x i, Y as the function gives it, in nm and Hz.
-bool WriteLineCurve(const fs::path& path, int nPoints, double lfStep, const std::function<double(int)>& y)
+// One line of points i = 0 .. n - 1 at X = lfStep x i, Y as the function gives it, in nm and Hz
+// unless other units are given.
+bool WriteLineCurve(const fs::path& path, int nPoints, double lfStep, const std::function<double(int)>& y,
+                    const char* pszXUnit = "nm", const char* pszYUnit = "Hz")
 {
-    CCurve curve("nm", "Hz", 0);
+    CCurve curve(pszXUnit, pszYUnit, 0);
     if (!curve.SetSize(1, nPoints, true))
         return false;
     for (int i = 0; i < nPoints; ++i)
@@ -243,4 +245,68 @@ TEST_F(CurveProcessesTour, TheFourierTransformOfALineGivesItsStatisticsAndOpensI
         EXPECT_NEAR(CurveOf(pSource)->GetY(0, 100), test.y(100), 1e-12);
         CloseAll(arrNew);
     }
+}
+
+// Merge Curves offers the curves whose units convert into this one's, not one in volts; the merge
+// holds every line of the chosen curves in this curve's units, a shorter line kept at its last
+// point. A curve alone in its units has nothing to merge with and says so.
+TEST_F(CurveProcessesTour, CurvesOfUnitsThatConvertMergeIntoOneCurveInTheUnitsOfTheFirst)
+{
+    ASSERT_TRUE(tour_files::WriteGenericCurve(DataFolder() / "shift.cur"));
+    // 11 points 1 pm apart rising by 0.002 kHz a point: X = 0.001 i nm, Y = 2 i Hz.
+    ASSERT_TRUE(WriteLineCurve(
+        DataFolder() / "fine.cur", 11, 1.0, [](int i) { return 0.002 * i; }, "pm", "kHz"));
+    ASSERT_TRUE(WriteLineCurve(
+        DataFolder() / "bias.cur", 11, 1.0, [](int i) { return i; }, "V", "Hz"));
+    ASSERT_TRUE(Start({(DataFolder() / "shift.cur").string(), (DataFolder() / "fine.cur").string(),
+                       (DataFolder() / "bias.cur").string()}));
+
+    ASSERT_TRUE(Activate("bias.cur"));
+    std::vector<CMDIChildWnd*> arrBefore = Windows();
+    OnBox("There are not enough images to complete this process.", IDOK);
+    ASSERT_TRUE(Menu("Process/Merge Curves"));
+    EXPECT_TRUE(NewWindows(arrBefore).empty()) << WindowTitles();
+
+    ASSERT_TRUE(Activate("shift.cur"));
+    OnDialog("SPM IMAGE Selection",
+             [](CTourControls& select)
+             {
+                 std::vector<CString> arrOffered;
+                 for (const UINT nToggle : {IDC_T1, IDC_T2, IDC_T3})
+                     arrOffered.push_back(select.GetText(nToggle));
+                 EXPECT_NE(arrOffered[0].Find("shift.cur"), -1) << arrOffered[0].GetString();
+                 EXPECT_NE(arrOffered[1].Find("fine.cur"), -1) << arrOffered[1].GetString();
+                 EXPECT_EQ(arrOffered[2].Find("bias.cur"), -1) << arrOffered[2].GetString();
+                 EXPECT_TRUE(select.Press(IDC_BUTTON_STM_SELECT_ALL));
+                 EXPECT_TRUE(select.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Process/Merge Curves"));
+    const std::vector<CMDIChildWnd*> arrNew = NewWindows(arrBefore);
+    ASSERT_EQ(arrNew.size(), 1u) << WindowTitles();
+    const CCurve* pMerged = CurveOf(arrNew.front());
+    ASSERT_NE(pMerged, nullptr);
+    EXPECT_TRUE(pMerged->IsGenericCurve());
+    EXPECT_EQ(pMerged->GetTitle(), CString("Merged Curves"));
+    EXPECT_EQ(pMerged->GetXUnit(), CString("nm"));
+    EXPECT_EQ(pMerged->GetYUnit(), CString("Hz"));
+    ASSERT_EQ(pMerged->GetNumberOfLines(), 3);
+    ASSERT_EQ(pMerged->GetNumberOfPoints(-1), 21);
+    struct Point_t
+    {
+        int iLine, iPoint;
+        double lfX, lfY;
+    };
+    const Point_t points[] = {
+        {0, 0, 0.0, FirstSweep(0)}, {0, 20, 20.0, FirstSweep(20)}, {1, 15, 15.0, FirstSweep(15) + 0.01},
+        {2, 0, 0.0, 0.0},           {2, 10, 0.01, 20.0},           {2, 20, 0.01, 20.0},
+    };
+    for (const Point_t& point : points)
+    {
+        EXPECT_NEAR(pMerged->GetX(point.iLine, point.iPoint), point.lfX, 1e-9)
+            << point.iLine << " " << point.iPoint;
+        EXPECT_NEAR(pMerged->GetY(point.iLine, point.iPoint), point.lfY, 1e-9)
+            << point.iLine << " " << point.iPoint;
+    }
+    EXPECT_NE(pMerged->GetLineName(2).Find("Line 0 from "), -1) << pMerged->GetLineName(2).GetString();
+    CloseAll(arrNew);
 }
