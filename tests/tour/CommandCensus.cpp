@@ -1187,7 +1187,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CURVE", ID_CURVE_MERGE_CURVES, CensusKind_e::EXERCISED,
          "CurveProcessesTour.CurvesOfUnitsThatConvertMergeIntoOneCurveInTheUnitsOfTheFirst"},
         // menu Process/Power Spectrum Density...
-        {"Analysis/IDR_CURVE", ID_CURVE_PROFILE_POWER_SPECTRUM_DENSITY, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE", ID_CURVE_PROFILE_POWER_SPECTRUM_DENSITY, CensusKind_e::EXERCISED,
+         "CurveProcessesTour.ThePowerSpectrumDensityOfASineProfilePeaksAtItsFrequencyWithTheSinesRms"},
         // menu Process/Recalibrate...
         {"Analysis/IDR_CURVE", ID_FILTER_RECALIBRATE_CURVE, CensusKind_e::TRIGGERED, ""},
         // menu Process/Multiple Recalibrate...

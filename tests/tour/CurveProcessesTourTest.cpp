@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "data/Curve.h"
+#include "foundation/ImageHeader.h"
+#include "foundation/Measure.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "resources/Resource.h"
 #include "tour/TourFiles.h"
@@ -308,5 +310,58 @@ TEST_F(CurveProcessesTour, CurvesOfUnitsThatConvertMergeIntoOneCurveInTheUnitsOf
             << point.iLine << " " << point.iPoint;
     }
     EXPECT_NE(pMerged->GetLineName(2).Find("Line 0 from "), -1) << pMerged->GetLineName(2).GetString();
+    CloseAll(arrNew);
+}
+
+// Power Spectrum Density of a height profile: a sine of amplitude 2 nm with 16 periods in 512
+// points 0.5 nm apart (L = 255.5 nm) peaks at point 16, k = 16 / L, with A^2 L / 4 = 255.5 nm^3;
+// its total RMS is the sine's, A / sqrt(2). Linear scales show the density itself, without the
+// fit's controls, and it opens as a curve of its own. A profile of frequencies asks first, and No
+// opens nothing.
+TEST_F(CurveProcessesTour, ThePowerSpectrumDensityOfASineProfilePeaksAtItsFrequencyWithTheSinesRms)
+{
+    constexpr int POINTS = 512;
+    constexpr double LENGTH = 255.5;
+    ASSERT_TRUE(WriteLineCurve(
+        DataFolder() / "waves.cur", POINTS, 0.5,
+        [](int i) { return 2.0 * std::sin(2.0 * std::numbers::pi * 16.0 * i / POINTS); }, "nm", "nm"));
+    ASSERT_TRUE(tour_files::WriteGenericCurve(DataFolder() / "shift.cur"));
+    ASSERT_TRUE(Start({(DataFolder() / "waves.cur").string(), (DataFolder() / "shift.cur").string()}));
+
+    ASSERT_TRUE(Activate("shift.cur"));
+    std::vector<CMDIChildWnd*> arrBefore = Windows();
+    OnBox("This filter should be only applied to Topography data", IDNO);
+    ASSERT_TRUE(Menu("Process/Power Spectrum Density..."));
+    EXPECT_TRUE(NewWindows(arrBefore).empty()) << WindowTitles();
+
+    ASSERT_TRUE(Activate("waves.cur"));
+    OnDialog("Power Spectral Density",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.IsEnabled(IDC_BUTTON_LOG_LINEAR_fit));
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_LOG_SCALES));
+                 EXPECT_EQ(dialog.GetText(IDC_BUTTON_LOG_SCALES), CString("Log. scales"));
+                 EXPECT_FALSE(dialog.IsEnabled(IDC_BUTTON_LOG_LINEAR_fit));
+                 EXPECT_FALSE(dialog.IsEnabled(IDC_EDIT_PSD_FIT_MIN));
+                 EXPECT_EQ(dialog.GetText(IDC_PSD_POINTS), CString("256"));
+                 EXPECT_TRUE(dialog.Press(ID_OK));
+             });
+    ASSERT_TRUE(Menu("Process/Power Spectrum Density..."));
+    const std::vector<CMDIChildWnd*> arrNew = NewWindows(arrBefore);
+    ASSERT_EQ(arrNew.size(), 1u) << WindowTitles();
+    const CCurve* pDensity = CurveOf(arrNew.front());
+    ASSERT_NE(pDensity, nullptr);
+    EXPECT_NE(pDensity->GetTitle().Find("PSD from "), -1) << pDensity->GetTitle().GetString();
+    ASSERT_EQ(pDensity->GetNumberOfPoints(0), POINTS / 2);
+    EXPECT_NEAR(pDensity->GetX(0, 16), 16.0 / LENGTH, 1e-9);
+    EXPECT_NEAR(pDensity->GetY(0, 16), LENGTH, 1e-6 * LENGTH);
+    for (const int i : {0, 1, 15, 17, 255})
+        EXPECT_NEAR(pDensity->GetY(0, i), 0.0, 1e-6) << i;
+    EXPECT_EQ(pDensity->GetXUnit(), CString("{1/nm}"));
+    // Nanometres cubed, the cube written as the program writes every unit power.
+    EXPECT_EQ(pDensity->GetYUnit(), CString("nm\xB3"));
+    const CMeasure rms = pDensity->GetHeader()->GetMeasure("Miscellaneous", "Total RMS");
+    EXPECT_NEAR(rms.GetValue("nm"), std::sqrt(2.0), 1e-5);
+    EXPECT_EQ(rms.GetUnit(), CString("nm"));
     CloseAll(arrNew);
 }
