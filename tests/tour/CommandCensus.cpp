@@ -1190,12 +1190,14 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CURVE", ID_CURVE_PROFILE_POWER_SPECTRUM_DENSITY, CensusKind_e::EXERCISED,
          "CurveProcessesTour.ThePowerSpectrumDensityOfASineProfilePeaksAtItsFrequencyWithTheSinesRms"},
         // menu Process/Recalibrate...
-        {"Analysis/IDR_CURVE", ID_FILTER_RECALIBRATE_CURVE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE", ID_FILTER_RECALIBRATE_CURVE, CensusKind_e::EXERCISED,
+         "CurveProcessesTour.ARecalibratedCurveTakesEachAxissFactorAndOffsetInAWindowOfItsOwn"},
         // menu Process/Multiple Recalibrate...
         {"Analysis/IDR_CURVE", ID_FILTER_MULTIPLE_RECALIBRATE_CURVE, CensusKind_e::EXERCISED,
          "CurveWindowsTour.MultipleRecalibrateFromEachKindsWindowScalesEveryChosenCurveWithOneSheet"},
         // menu Process/Redimension
-        {"Analysis/IDR_CURVE", ID_PROCESS_FILTER_REDIMENSION, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE", ID_PROCESS_FILTER_REDIMENSION, CensusKind_e::EXERCISED,
+         "CurveProcessesTour.RedimensionResamplesALineLinearlyToTheCountTypedAndNoFewerThanTwo"},
         // menu Process/Reset and a toolbar button
         {"Analysis/IDR_CURVE", ID_CURVE_RESET, CensusKind_e::EXERCISED,
          "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},

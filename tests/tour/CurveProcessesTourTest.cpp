@@ -7,12 +7,14 @@
 #include <functional>
 #include <numbers>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "data/Curve.h"
 #include "foundation/ImageHeader.h"
 #include "foundation/Measure.h"
 #include "platform/ui/MDIChildWnd.h"
+#include "platform/ui/PropertySheet.h"
 #include "resources/Resource.h"
 #include "tour/TourFiles.h"
 #include "tour/TourTest.h"
@@ -364,4 +366,111 @@ TEST_F(CurveProcessesTour, ThePowerSpectrumDensityOfASineProfilePeaksAtItsFreque
     EXPECT_NEAR(rms.GetValue("nm"), std::sqrt(2.0), 1e-5);
     EXPECT_EQ(rms.GetUnit(), CString("nm"));
     CloseAll(arrNew);
+}
+
+// Recalibrate with a factor and an offset on each axis: X' = 2 X + 5 nm and Y' = 10 Y + 1 Hz on
+// every point of both sweeps, in a window of its own whose title names the process; the curve it
+// came from is left as it was.
+TEST_F(CurveProcessesTour, ARecalibratedCurveTakesEachAxissFactorAndOffsetInAWindowOfItsOwn)
+{
+    ASSERT_TRUE(tour_files::WriteGenericCurve(DataFolder() / "shift.cur"));
+    ASSERT_TRUE(Start({(DataFolder() / "shift.cur").string()}));
+    CMDIChildWnd* pSource = WindowTitled("shift.cur");
+    ASSERT_NE(pSource, nullptr) << WindowTitles();
+    ASSERT_TRUE(Activate(pSource));
+    const std::vector<CMDIChildWnd*> arrBefore = Windows();
+    OnDialog("Recalibrate",
+             [](CTourControls& sheet)
+             {
+                 auto* pSheet = dynamic_cast<CPropertySheet*>(sheet.GetWindow());
+                 ASSERT_NE(pSheet, nullptr);
+                 for (const auto& [pszTab, pszFactor, pszOffset] :
+                      {std::tuple{"X Axis", "2", "5"}, std::tuple{"Y Axis", "10", "1"}})
+                 {
+                     ASSERT_TRUE(ClickTab(pSheet, pszTab));
+                     EXPECT_TRUE(sheet.Type(IDC_RECALIBRATE_FACTOR, pszFactor)) << pszTab;
+                     EXPECT_TRUE(sheet.Type(IDC_RECALIBRATE_OFFSET, pszOffset)) << pszTab;
+                 }
+                 EXPECT_TRUE(sheet.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Process/Recalibrate..."));
+    const std::vector<CMDIChildWnd*> arrNew = NewWindows(arrBefore);
+    ASSERT_EQ(arrNew.size(), 1u) << WindowTitles();
+    const CCurve* pRecalibrated = CurveOf(arrNew.front());
+    ASSERT_NE(pRecalibrated, nullptr);
+    EXPECT_NE(pRecalibrated->GetTitle().Find("Recalibrate"), -1) << pRecalibrated->GetTitle().GetString();
+    EXPECT_EQ(pRecalibrated->GetXUnit(), CString("nm"));
+    EXPECT_EQ(pRecalibrated->GetYUnit(), CString("Hz"));
+    ASSERT_EQ(pRecalibrated->GetNumberOfLines(), 2);
+    for (int iLine = 0; iLine < 2; ++iLine)
+        for (const int i : {0, 10, 20})
+        {
+            EXPECT_NEAR(pRecalibrated->GetX(iLine, i), 2.0 * i + 5.0, 1e-9) << iLine << " " << i;
+            EXPECT_NEAR(pRecalibrated->GetY(iLine, i), 10.0 * (FirstSweep(i) + 0.01 * iLine) + 1.0, 1e-9)
+                << iLine << " " << i;
+        }
+    EXPECT_NEAR(CurveOf(pSource)->GetX(0, 20), 20.0, 1e-12);
+    EXPECT_NEAR(CurveOf(pSource)->GetY(0, 20), FirstSweep(20), 1e-12);
+    CloseAll(arrNew);
+}
+
+namespace
+{
+struct Redimension_t
+{
+    const char* pszTyped;
+    // The box the field shows when it raises what was typed; none when it keeps it.
+    const char* pszBox;
+    int nPoints;
+    std::vector<std::pair<double, double>> arrPoints;
+};
+} // namespace
+
+// Redimension resamples a line of 11 points of Y = X^2 over X = 0 .. 10: to 21 points X runs in
+// halves and Y between two points is their mean; 1 typed is raised to the least of 2 points, the
+// line's ends, and the field says so. Each opens in a window of its own titled with the process.
+TEST_F(CurveProcessesTour, RedimensionResamplesALineLinearlyToTheCountTypedAndNoFewerThanTwo)
+{
+    ASSERT_TRUE(WriteLineCurve(DataFolder() / "square.cur", 11, 1.0, [](int i) { return i * i; }));
+    ASSERT_TRUE(Start({(DataFolder() / "square.cur").string()}));
+    CMDIChildWnd* pSource = WindowTitled("square.cur");
+    ASSERT_NE(pSource, nullptr) << WindowTitles();
+    const Redimension_t cases[] = {
+        {"21", nullptr, 21, {{0.0, 0.0}, {0.5, 0.5}, {1.0, 1.0}, {4.5, 20.5}, {9.5, 90.5}, {10.0, 100.0}}},
+        {"1",
+         "New number of points too small. We will adjust to the minimum allowed",
+         2,
+         {{0.0, 0.0}, {10.0, 100.0}}},
+    };
+    for (const Redimension_t& test : cases)
+    {
+        SCOPED_TRACE(test.pszTyped);
+        ASSERT_TRUE(Activate(pSource));
+        const std::vector<CMDIChildWnd*> arrBefore = Windows();
+        if (test.pszBox)
+            OnBox(test.pszBox, IDOK);
+        OnDialog("Redimension",
+                 [&test](CTourControls& dialog)
+                 {
+                     EXPECT_EQ(dialog.GetText(IDC_CURRENT_NUM_POINTS), CString("11"));
+                     EXPECT_TRUE(dialog.Type(IDC_NEW_NUM_POINTS, test.pszTyped));
+                     EXPECT_TRUE(dialog.Press(IDOK));
+                 });
+        ASSERT_TRUE(Menu("Process/Redimension"));
+        const std::vector<CMDIChildWnd*> arrNew = NewWindows(arrBefore);
+        ASSERT_EQ(arrNew.size(), 1u) << WindowTitles();
+        const CCurve* pResampled = CurveOf(arrNew.front());
+        ASSERT_NE(pResampled, nullptr);
+        EXPECT_NE(pResampled->GetTitle().Find("Redimension"), -1) << pResampled->GetTitle().GetString();
+        const int nPoints = pResampled->GetNumberOfPoints(0);
+        EXPECT_EQ(nPoints, test.nPoints);
+        for (const auto& [lfX, lfY] : test.arrPoints)
+        {
+            const int i = static_cast<int>(std::lround(lfX * (nPoints - 1) / 10.0));
+            EXPECT_NEAR(pResampled->GetX(0, i), lfX, 1e-9) << i;
+            EXPECT_NEAR(pResampled->GetY(0, i), lfY, 1e-9) << i;
+        }
+        CloseAll(arrNew);
+    }
+    EXPECT_EQ(CurveOf(pSource)->GetNumberOfPoints(0), 11);
 }
