@@ -1216,7 +1216,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu Settings/Drawing settings... and a toolbar button
         {"Analysis/IDR_CURVE", ID_CURVE_DRAWINGSETTINGS, CensusKind_e::TRIGGERED, ""},
         // menu Settings/Derivate settings...
-        {"Analysis/IDR_CURVE", ID_CURVE_DERIVATESETTINGS, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE", ID_CURVE_DERIVATESETTINGS, CensusKind_e::EXERCISED,
+         "CurveProcessesTour.TheDerivativeSettingsChooseTheWindowOverWhichTheDerivativeFitsItsSlope"},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_CURVE", ID_ACQUISITION_GOBACK, CensusKind_e::EXERCISED,
          "FaceMarksTour.EveryWindowOfTheAnalysisFaceMarksTheImageBrowserAndChoosingItKeepsTheWindowInFront"},

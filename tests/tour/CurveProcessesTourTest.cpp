@@ -474,3 +474,113 @@ TEST_F(CurveProcessesTour, RedimensionResamplesALineLinearlyToTheCountTypedAndNo
     }
     EXPECT_EQ(CurveOf(pSource)->GetNumberOfPoints(0), 11);
 }
+
+namespace
+{
+struct DerivativeSetting_t
+{
+    const char* pszWhat;
+    // What the dialog shows as it opens: the choice and the width of the row before.
+    UINT nCheckedAtOpening;
+    const char* pszPointsAtOpening;
+    UINT nRadio;
+    UINT nEdit;
+    const char* pszTyped;
+    // The slope of Y = X^2 fitted over the window of each point: a + b for the window [a, b].
+    double lfFirst, lfMiddle, lfLast;
+};
+
+// Ten points put the window [i - 5, i + 4] round point i, seven points [i - 3, i + 3]; both are
+// cut at the line's ends.
+const DerivativeSetting_t DERIVATIVE_SETTINGS[] = {
+    {"10 points", IDC_RADIO_DERIVATE_AUTO, "7", IDC_RADIO_DERIVATE_POINTS, IDC_EDIT_DERIVATE_POINTS, "10",
+     0 + 4, 45 + 54, 94 + 99},
+    {"7 % of 100 points", IDC_RADIO_DERIVATE_POINTS, "10", IDC_RADIO_DERIVATE_PERCENTAGE,
+     IDC_EDIT_DERIVATE_PERCENTAGE, "7", 0 + 3, 47 + 53, 96 + 99},
+    {"automatic: 100 / 14 points", IDC_RADIO_DERIVATE_PERCENTAGE, "10", IDC_RADIO_DERIVATE_AUTO, 0, nullptr,
+     0 + 3, 47 + 53, 96 + 99},
+};
+} // namespace
+
+// Derivate settings choose the window of points over which the derivative fits its slope: a
+// number of points, a percentage of the line's points, or automatic. The dialog opens on what was
+// chosen last (seven points of 100 when nothing was), refuses a window wider than half the line,
+// and the derivative of Y = X^2 over 100 points then shows the window chosen. A window too wide for
+// a shorter curve asks for another before its derivative: cancelled, the curve stays as it was.
+TEST_F(CurveProcessesTour, TheDerivativeSettingsChooseTheWindowOverWhichTheDerivativeFitsItsSlope)
+{
+    constexpr int POINTS = 100;
+    ASSERT_TRUE(WriteLineCurve(DataFolder() / "parabola.cur", POINTS, 1.0, [](int i) { return i * i; }));
+    ASSERT_TRUE(tour_files::WriteGenericCurve(DataFolder() / "shift.cur"));
+    ASSERT_TRUE(Start({(DataFolder() / "parabola.cur").string(), (DataFolder() / "shift.cur").string()}));
+    ASSERT_TRUE(Activate("parabola.cur"));
+
+    OnBox("The number of points must lie between 1 and 50", IDOK);
+    OnDialog("Derivate Settings",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Press(IDC_RADIO_DERIVATE_POINTS));
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_DERIVATE_POINTS, "51"));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+                 // The refused width keeps the dialog open for another.
+                 EXPECT_TRUE(dialog.Press(IDCANCEL));
+             });
+    ASSERT_TRUE(Menu("Settings/Derivate settings..."));
+
+    for (const DerivativeSetting_t& setting : DERIVATIVE_SETTINGS)
+    {
+        SCOPED_TRACE(setting.pszWhat);
+        OnDialog("Derivate Settings",
+                 [&setting](CTourControls& dialog)
+                 {
+                     EXPECT_TRUE(dialog.IsChecked(setting.nCheckedAtOpening));
+                     EXPECT_EQ(Number(dialog.GetText(IDC_EDIT_DERIVATE_POINTS)),
+                               Number(setting.pszPointsAtOpening));
+                     EXPECT_TRUE(dialog.Press(setting.nRadio));
+                     if (setting.pszTyped)
+                     {
+                         EXPECT_TRUE(dialog.Type(setting.nEdit, setting.pszTyped));
+                     }
+                     EXPECT_TRUE(dialog.Press(IDOK));
+                 });
+        ASSERT_TRUE(Menu("Settings/Derivate settings..."));
+        ASSERT_TRUE(Menu("Display/Derivate"));
+        ASSERT_EQ(FrontCurve()->GetStateName(), CString("Derivate state"));
+        EXPECT_NEAR(FrontCurve()->GetY(0, 0), setting.lfFirst, 1e-6);
+        EXPECT_NEAR(FrontCurve()->GetY(0, 50), setting.lfMiddle, 1e-6);
+        EXPECT_NEAR(FrontCurve()->GetY(0, POINTS - 1), setting.lfLast, 1e-6);
+        // A curve of no kind goes back to itself by the same item.
+        ASSERT_TRUE(Menu("Display/Derivate"));
+        ASSERT_EQ(FrontCurve()->GetStateName(), CString("Normal state"));
+        EXPECT_NEAR(FrontCurve()->GetY(0, 50), 2500.0, 1e-9);
+    }
+
+    // 40 points fit the 100 but not the 21 of the two sweeps, which hold 10 on each side at most.
+    OnDialog("Derivate Settings",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Press(IDC_RADIO_DERIVATE_POINTS));
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_DERIVATE_POINTS, "40"));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Settings/Derivate settings..."));
+    ASSERT_TRUE(Activate("shift.cur"));
+    OnBox("Number of points too big. Please change settings", IDOK);
+    OnDialog("Derivate Settings", [](CTourControls& dialog) { EXPECT_TRUE(dialog.Press(IDCANCEL)); });
+    ASSERT_TRUE(Menu("Display/Derivate"));
+    EXPECT_EQ(FrontCurve()->GetStateName(), CString("Normal state"));
+    EXPECT_NEAR(FrontCurve()->GetY(0, 20), FirstSweep(20), 1e-12);
+
+    // Ten points fit: over the window [15, 20] of the last point the first sweep, 0.04 (X - 10) +
+    // 0.001 X^2, has the slope 0.04 + 0.001 (15 + 20).
+    OnBox("Number of points too big. Please change settings", IDOK);
+    OnDialog("Derivate Settings",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_DERIVATE_POINTS, "10"));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Display/Derivate"));
+    EXPECT_EQ(FrontCurve()->GetStateName(), CString("Derivate state"));
+    EXPECT_NEAR(FrontCurve()->GetY(0, 20), 0.04 + 0.001 * (15 + 20), 1e-9);
+}
