@@ -187,7 +187,8 @@ struct Spectrum_t
 // Fourier Transform shows the first line's statistics worked out by hand and its spectrum: a sine
 // of amplitude 2 with 8 periods in 256 points peaks at 2 at index 8; the spectrum opens as a curve
 // of 128 points over the inverse unit "{1/nm}", point i at i / (Xmax - Xmin). A ramp below zero rising by 1
-// a point, 0.5 nm apart, has a maximum height of 0 and a slope of 1 a point.
+// a point, 0.5 nm apart, has a maximum height of 0 and a slope of 1 a point. A click near the peak
+// with Find Maximum on reads its wavelength and amplitude.
 TEST_F(CurveProcessesTour, TheFourierTransformOfALineGivesItsStatisticsAndOpensItsSpectrum)
 {
     constexpr int POINTS = 256;
@@ -225,6 +226,25 @@ TEST_F(CurveProcessesTour, TheFourierTransformOfALineGivesItsStatisticsAndOpensI
                      }
                      // The frequency axis ends at (n / 2) / (Xmax - Xmin) = 128 / 127.5.
                      EXPECT_NEAR(Number(dialog.GetText(IDC_MAXFFT)), 128.0 / 127.5, 1e-3);
+                     if (std::string(test.pszFile) == "sine.cur")
+                     {
+                         // A click 5 pixels right of the peak, Find Maximum on, snaps to it:
+                         // wavelength (Xmax - Xmin) / 8 = 15.94 nm, amplitude 2.
+                         EXPECT_TRUE(dialog.Check(IDC_CHECK_MAX, true));
+                         CWnd* pSpectrum = dialog.GetControl(IDC_BUTTON_FFT_PRF);
+                         ASSERT_NE(pSpectrum, nullptr);
+                         CRect client;
+                         pSpectrum->GetClientRect(&client);
+                         const POINT nearPeak{client.Width() * 8 / (POINTS / 2) + 5, client.Height() / 2};
+                         tour_input::Click(pSpectrum, &nearPeak);
+                         // The marker sits on a whole pixel, a little left of the bin's own place.
+                         const CString strPane = StatusPane(1);
+                         const int iAt = strPane.Find("wave length=");
+                         ASSERT_NE(iAt, -1) << strPane.GetString();
+                         EXPECT_NEAR(Number(strPane.Mid(iAt + 12).SpanExcluding("n")), 127.5 / 8.0, 0.5)
+                             << strPane.GetString();
+                         EXPECT_EQ(StatusPane(2), CString("Amplitude = 2.000000 Hz"));
+                     }
                      EXPECT_TRUE(dialog.Press(IDC_BUTTON_CREATE_WINDOW));
                      EXPECT_TRUE(dialog.Press(IDCANCEL));
                  });
