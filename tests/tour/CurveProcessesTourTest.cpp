@@ -604,3 +604,54 @@ TEST_F(CurveProcessesTour, TheDerivativeSettingsChooseTheWindowOverWhichTheDeriv
     EXPECT_EQ(FrontCurve()->GetStateName(), CString("Derivate state"));
     EXPECT_NEAR(FrontCurve()->GetY(0, 20), 0.04 + 0.001 * (15 + 20), 1e-9);
 }
+
+// A line of one point and a flat line of 20 through the processes: the one point has statistics
+// but no spectrum to open, too few points for a density and none to resample, and says so; the
+// flat line's spectrum is flat at 0 and opens all the same.
+TEST_F(CurveProcessesTour, ALineOfOnePointAndAFlatLineGoThroughTheProcessesWithoutHarm)
+{
+    ASSERT_TRUE(WriteLineCurve(
+        DataFolder() / "dot.cur", 1, 1.0, [](int) { return 3.0; }, "nm", "nm"));
+    ASSERT_TRUE(WriteLineCurve(
+        DataFolder() / "flat.cur", 20, 1.0, [](int) { return 3.0; }, "nm", "nm"));
+    ASSERT_TRUE(Start({(DataFolder() / "dot.cur").string(), (DataFolder() / "flat.cur").string()}));
+    CMDIChildWnd* pDot = WindowTitled("dot.cur");
+    ASSERT_NE(pDot, nullptr) << WindowTitles();
+    ASSERT_TRUE(Activate(pDot));
+    std::vector<CMDIChildWnd*> arrBefore = Windows();
+    OnDialog("Fourier Transform",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_NEAR(Number(dialog.GetText(IDC_EDIT_AVERAGE_PRF)), 3.0, 1e-6);
+                 EXPECT_NEAR(Number(dialog.GetText(IDC_EDIT_ROUGHNESS_PRF)), 0.0, 1e-6);
+                 EXPECT_FALSE(dialog.IsEnabled(IDC_BUTTON_CREATE_WINDOW));
+                 EXPECT_TRUE(dialog.Press(IDCANCEL));
+             });
+    ASSERT_TRUE(Menu("Process/Fourier Transform..."));
+    OnBox("The power spectral density needs a profile of at least 4 points", IDOK);
+    ASSERT_TRUE(Menu("Process/Power Spectrum Density..."));
+    OnBox("Error doing process in curve", IDOK);
+    OnDialog("Redimension", [](CTourControls& dialog) { EXPECT_TRUE(dialog.Press(IDOK)); });
+    ASSERT_TRUE(Menu("Process/Redimension"));
+    EXPECT_TRUE(NewWindows(arrBefore).empty()) << WindowTitles();
+    EXPECT_NEAR(CurveOf(pDot)->GetY(0, 0), 3.0, 1e-12);
+
+    ASSERT_TRUE(Activate("flat.cur"));
+    OnDialog("Fourier Transform",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_NEAR(Number(dialog.GetText(IDC_EDIT_MAX_HEIGHT_PRF)), 3.0, 1e-6);
+                 EXPECT_NEAR(Number(dialog.GetText(IDC_EDIT_AVERAGE_SLOPE)), 0.0, 1e-6);
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_CREATE_WINDOW));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Process/Fourier Transform..."));
+    const std::vector<CMDIChildWnd*> arrNew = NewWindows(arrBefore);
+    ASSERT_EQ(arrNew.size(), 1u) << WindowTitles();
+    const CCurve* pSpectrum = CurveOf(arrNew.front());
+    ASSERT_NE(pSpectrum, nullptr);
+    ASSERT_EQ(pSpectrum->GetNumberOfPoints(0), 10);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_NEAR(pSpectrum->GetY(0, i), 0.0, 1e-9) << i;
+    CloseAll(arrNew);
+}
