@@ -1191,7 +1191,7 @@ const std::vector<CensusRow_t>& CommandCensus()
          "CurveProcessesTour.ThePowerSpectrumDensityOfASineProfilePeaksAtItsFrequencyWithTheSinesRms"},
         // menu Process/Recalibrate...
         {"Analysis/IDR_CURVE", ID_FILTER_RECALIBRATE_CURVE, CensusKind_e::EXERCISED,
-         "CurveProcessesTour.ARecalibratedCurveTakesEachAxissFactorAndOffsetInAWindowOfItsOwn"},
+         "CurveProcessesTour.ARecalibratedCurveTakesTheFactorAndOffsetOfEachAxisInAWindowOfItsOwn"},
         // menu Process/Multiple Recalibrate...
         {"Analysis/IDR_CURVE", ID_FILTER_MULTIPLE_RECALIBRATE_CURVE, CensusKind_e::EXERCISED,
          "CurveWindowsTour.MultipleRecalibrateFromEachKindsWindowScalesEveryChosenCurveWithOneSheet"},

@@ -391,7 +391,7 @@ TEST_F(CurveProcessesTour, ThePowerSpectrumDensityOfASineProfilePeaksAtItsFreque
 // Recalibrate with a factor and an offset on each axis: X' = 2 X + 5 nm and Y' = 10 Y + 1 Hz on
 // every point of both sweeps, in a window of its own whose title names the process; the curve it
 // came from is left as it was.
-TEST_F(CurveProcessesTour, ARecalibratedCurveTakesEachAxissFactorAndOffsetInAWindowOfItsOwn)
+TEST_F(CurveProcessesTour, ARecalibratedCurveTakesTheFactorAndOffsetOfEachAxisInAWindowOfItsOwn)
 {
     ASSERT_TRUE(tour_files::WriteGenericCurve(DataFolder() / "shift.cur"));
     ASSERT_TRUE(Start({(DataFolder() / "shift.cur").string()}));
