@@ -1159,7 +1159,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CURVE", ID_CURVE_SHOW_DERIVATE, CensusKind_e::EXERCISED,
          "CurveToolsThreeTour.TypedAndUntypedCurvesShowTheirOtherStatesAndThemselvesAgain"},
         // menu Display/Average
-        {"Analysis/IDR_CURVE", ID_CURVE_SHOW_AVERAGE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE", ID_CURVE_SHOW_AVERAGE, CensusKind_e::EXERCISED,
+         "CurveProcessesTour.TheAverageOfTwoSweepsShowsHalfwayBetweenThemAndHidesAgain"},
         // menu Display/Info... and a toolbar button
         {"Analysis/IDR_CURVE", ID_CURVE_DISPLAY_INFO, CensusKind_e::EXERCISED,
          "CurveToolsTwoTour.TheInfoOfACurveFromAFileOfSeveralCurvesExtractsThemToAFolder"},
@@ -1177,7 +1178,8 @@ const std::vector<CensusRow_t>& CommandCensus()
          "CurveToolsThreeTour."
          "ABarrierHeightIsHiddenAndShownAnAverageLineOpensAndTwoRampsAreInvertedTogether"},
         // menu Process/Change Curve type...
-        {"Analysis/IDR_CURVE", ID_PROCESS_CURVE_TO_CURVE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE", ID_PROCESS_CURVE_TO_CURVE, CensusKind_e::EXERCISED,
+         "CurveProcessesTour.ACurveOfNoKindChangesIntoEachKindInAWindowOfItsOwn"},
         // menu Process/Curve to Image
         {"Analysis/IDR_CURVE", ID_PROCESS_CURVE_TO_IMAGE, CensusKind_e::EXERCISED,
          "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
@@ -1185,7 +1187,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CURVE", ID_PROCESS_CURVE_EXTRACT_LINE, CensusKind_e::EXERCISED,
          "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Fourier Transform...
-        {"Analysis/IDR_CURVE", ID_CURVE_PROFILE_POWER_SPECTRUM, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE", ID_CURVE_PROFILE_POWER_SPECTRUM, CensusKind_e::EXERCISED,
+         "CurveProcessesTour.TheFourierTransformOfALineGivesItsStatisticsAndOpensItsSpectrum"},
         // menu Process/Measure distance and a toolbar button
         {"Analysis/IDR_CURVE", ID_CURVE_MEASURELINE, CensusKind_e::EXERCISED,
          "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
@@ -1193,16 +1196,20 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CURVE", ID_CURVE_MEASUREPOINT, CensusKind_e::EXERCISED,
          "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Merge Curves
-        {"Analysis/IDR_CURVE", ID_CURVE_MERGE_CURVES, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE", ID_CURVE_MERGE_CURVES, CensusKind_e::EXERCISED,
+         "CurveProcessesTour.CurvesOfUnitsThatConvertMergeIntoOneCurveInTheUnitsOfTheFirst"},
         // menu Process/Power Spectrum Density...
-        {"Analysis/IDR_CURVE", ID_CURVE_PROFILE_POWER_SPECTRUM_DENSITY, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE", ID_CURVE_PROFILE_POWER_SPECTRUM_DENSITY, CensusKind_e::EXERCISED,
+         "CurveProcessesTour.ThePowerSpectrumDensityOfASineProfilePeaksAtItsFrequencyWithTheSinesRms"},
         // menu Process/Recalibrate...
-        {"Analysis/IDR_CURVE", ID_FILTER_RECALIBRATE_CURVE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE", ID_FILTER_RECALIBRATE_CURVE, CensusKind_e::EXERCISED,
+         "CurveProcessesTour.ARecalibratedCurveTakesTheFactorAndOffsetOfEachAxisInAWindowOfItsOwn"},
         // menu Process/Multiple Recalibrate...
         {"Analysis/IDR_CURVE", ID_FILTER_MULTIPLE_RECALIBRATE_CURVE, CensusKind_e::EXERCISED,
          "CurveWindowsTour.MultipleRecalibrateFromEachKindsWindowScalesEveryChosenCurveWithOneSheet"},
         // menu Process/Redimension
-        {"Analysis/IDR_CURVE", ID_PROCESS_FILTER_REDIMENSION, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE", ID_PROCESS_FILTER_REDIMENSION, CensusKind_e::EXERCISED,
+         "CurveProcessesTour.RedimensionResamplesALineLinearlyToTheCountTypedAndNoFewerThanTwo"},
         // menu Process/Reset and a toolbar button
         {"Analysis/IDR_CURVE", ID_CURVE_RESET, CensusKind_e::EXERCISED,
          "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
@@ -1221,7 +1228,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu Settings/Drawing settings... and a toolbar button
         {"Analysis/IDR_CURVE", ID_CURVE_DRAWINGSETTINGS, CensusKind_e::TRIGGERED, ""},
         // menu Settings/Derivate settings...
-        {"Analysis/IDR_CURVE", ID_CURVE_DERIVATESETTINGS, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE", ID_CURVE_DERIVATESETTINGS, CensusKind_e::EXERCISED,
+         "CurveProcessesTour.TheDerivativeSettingsChooseTheWindowOverWhichTheDerivativeFitsItsSlope"},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_CURVE", ID_ACQUISITION_GOBACK, CensusKind_e::EXERCISED,
          "FaceMarksTour.EveryWindowOfTheAnalysisFaceMarksTheImageBrowserAndChoosingItKeepsTheWindowInFront"},
