@@ -111,6 +111,10 @@ protected:
     CFastAcqModeSettings m_fast;
     std::vector<Box_t> m_arrBoxes;
     bool m_bTickBoxes = false;
+    // A real board for the cases that need one; it outlives the acquisition's DSP thread, which
+    // TearDown stops and which may still be in a call to it when a case has put the simulated
+    // board back.
+    CScriptedDsp m_realBoard;
 };
 
 TEST_F(MainDAFrameWizardModeTest, WithoutAnAcquisitionAnyHeadEntersTheWizardModeAndTheOtherCommandLeavesIt)
@@ -357,8 +361,7 @@ TEST_F(MainDAFrameWizardModeTest, TheWizardIsOfferedWithTheLaserLitOnlyForAnAFMH
     CDsp* pSimulated = GetDsp();
     CElectronics* pUnit = GetElectronics();
     ASSERT_NE(pUnit, nullptr);
-    CScriptedDsp board;
-    ASSERT_EQ(board.Open(), 0);
+    ASSERT_EQ(m_realBoard.Open(), 0);
     constexpr char OFFER[] = "would recomend you to start Zolt Acquisition Wizard";
     const struct
     {
@@ -375,7 +378,7 @@ TEST_F(MainDAFrameWizardModeTest, TheWizardIsOfferedWithTheLaserLitOnlyForAnAFMH
                  {"laser lit", true, HEAD_TYPE_AFM, TRUE, true, false}};
     for (const auto& test : cases)
     {
-        SetDsp(test.bRealBoard ? &board : pSimulated);
+        SetDsp(test.bRealBoard ? &m_realBoard : pSimulated);
         m_head.m_strType = test.pszType;
         pUnit->SetLaser(test.bLaserOn, false, false);
         m_arrBoxes.clear();
