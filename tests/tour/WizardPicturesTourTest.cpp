@@ -122,13 +122,7 @@ TEST_F(WizardSheetTour, TheDynamicApproachAndTopographyStepsExplainThemselvesInP
              {
                  CWizardPropertySheet* pSheet = Sheet(sheet);
                  ASSERT_NE(pSheet, nullptr);
-                 ASSERT_TRUE(ReachesStep(pSheet, WIZARD_STEP_INTRO));
-                 ASSERT_TRUE(sheet.Press(ID_WIZNEXT));
-                 ASSERT_TRUE(ReachesStep(pSheet, WIZARD_STEP_HEAD));
-                 ASSERT_TRUE(sheet.Press(IDC_IMAGE_AFM));
-                 ASSERT_TRUE(sheet.Check(IDC_IMAGE_TIP, false));
-                 ASSERT_TRUE(sheet.Check(IDC_IMAGE_SAMPLE, false));
-                 ASSERT_TRUE(sheet.Press(ID_WIZNEXT));
+                 ASSERT_TRUE(PassTheHeadStep(sheet, pSheet, IDC_IMAGE_AFM));
                  ASSERT_TRUE(ReachesStep(pSheet, WIZARD_STEP_LASER));
                  ASSERT_TRUE(sheet.Press(ID_WIZNEXT));
                  ASSERT_TRUE(ReachesStep(pSheet, WIZARD_STEP_PHOTODIODE));

@@ -111,4 +111,23 @@ protected:
             },
             PAGE_WAIT_MS);
     }
+    // From the welcome page through the head step: the head's picture chosen, the tip and the
+    // sample left as they are mounted, and Next.
+    static ::testing::AssertionResult PassTheHeadStep(const CTourControls& sheet,
+                                                      CWizardPropertySheet* pSheet, UINT nHead)
+    {
+        if (!ReachesStep(pSheet, WIZARD_STEP_INTRO))
+            return ::testing::AssertionFailure() << "the welcome step did not come";
+        if (::testing::AssertionResult next = sheet.Press(ID_WIZNEXT); !next)
+            return next;
+        if (!ReachesStep(pSheet, WIZARD_STEP_HEAD))
+            return ::testing::AssertionFailure() << "the head step did not come";
+        // Each click only once the one before it was taken.
+        ::testing::AssertionResult done = sheet.Press(nHead);
+        if (done)
+            done = sheet.Check(IDC_IMAGE_TIP, false);
+        if (done)
+            done = sheet.Check(IDC_IMAGE_SAMPLE, false);
+        return done ? sheet.Press(ID_WIZNEXT) : done;
+    }
 };

@@ -342,13 +342,7 @@ TEST_F(WizardSheetTour, AnSTMHeadIsLedThroughItsSixPagesAndTheProcessListTakesTh
              {
                  CWizardPropertySheet* pSheet = Sheet(sheet);
                  ASSERT_NE(pSheet, nullptr);
-                 ASSERT_TRUE(ReachesStep(pSheet, WIZARD_STEP_INTRO));
-                 ASSERT_TRUE(sheet.Press(ID_WIZNEXT));
-                 ASSERT_TRUE(ReachesStep(pSheet, WIZARD_STEP_HEAD));
-                 ASSERT_TRUE(sheet.Press(IDC_IMAGE_STM));
-                 ASSERT_TRUE(sheet.Check(IDC_IMAGE_TIP, false));
-                 ASSERT_TRUE(sheet.Check(IDC_IMAGE_SAMPLE, false));
-                 ASSERT_TRUE(sheet.Press(ID_WIZNEXT));
+                 ASSERT_TRUE(PassTheHeadStep(sheet, pSheet, IDC_IMAGE_STM));
                  // The STM head keeps welcome, head, sample, approach, parameters and acquire.
                  EXPECT_EQ(pSheet->GetPageCount(), 6);
                  EXPECT_FALSE(pSheet->m_bAFM);

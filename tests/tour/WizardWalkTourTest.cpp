@@ -46,13 +46,7 @@ TEST_F(WizardSheetTour, EachPagesButtonsReachTheUnitTheBoardAndTheScanFromTheHea
              {
                  CWizardPropertySheet* pSheet = Sheet(sheet);
                  ASSERT_NE(pSheet, nullptr);
-                 ASSERT_TRUE(ReachesStep(pSheet, WIZARD_STEP_INTRO));
-                 ASSERT_TRUE(sheet.Press(ID_WIZNEXT));
-                 ASSERT_TRUE(ReachesStep(pSheet, WIZARD_STEP_HEAD));
-                 ASSERT_TRUE(sheet.Press(IDC_IMAGE_AFM));
-                 ASSERT_TRUE(sheet.Check(IDC_IMAGE_TIP, false));
-                 ASSERT_TRUE(sheet.Check(IDC_IMAGE_SAMPLE, false));
-                 ASSERT_TRUE(sheet.Press(ID_WIZNEXT));
+                 ASSERT_TRUE(PassTheHeadStep(sheet, pSheet, IDC_IMAGE_AFM));
                  // The head started the acquisition and lit the laser.
                  ASSERT_NE(GetDADoc(), nullptr);
                  EXPECT_TRUE(pSheet->IsPageDone(WIZARD_STEP_HEAD, true));
@@ -188,13 +182,7 @@ TEST_F(WizardSheetTour, AnSTMHeadsApproachAndParametersReachTheScanInItsOwnUnits
              {
                  CWizardPropertySheet* pSheet = Sheet(sheet);
                  ASSERT_NE(pSheet, nullptr);
-                 ASSERT_TRUE(ReachesStep(pSheet, WIZARD_STEP_INTRO));
-                 ASSERT_TRUE(sheet.Press(ID_WIZNEXT));
-                 ASSERT_TRUE(ReachesStep(pSheet, WIZARD_STEP_HEAD));
-                 ASSERT_TRUE(sheet.Press(IDC_IMAGE_STM));
-                 ASSERT_TRUE(sheet.Check(IDC_IMAGE_TIP, false));
-                 ASSERT_TRUE(sheet.Check(IDC_IMAGE_SAMPLE, false));
-                 ASSERT_TRUE(sheet.Press(ID_WIZNEXT));
+                 ASSERT_TRUE(PassTheHeadStep(sheet, pSheet, IDC_IMAGE_STM));
                  ASSERT_TRUE(ReachesStep(pSheet, WIZARD_STEP_LASER));
                  ASSERT_TRUE(sheet.Press(ID_WIZNEXT));
                  ASSERT_TRUE(ReachesStep(pSheet, WIZARD_STEP_APPROACH));
