@@ -68,6 +68,17 @@ protected:
         const CMainDAFrame* pFrame = GetMainDAFrame();
         return pFrame ? dynamic_cast<CDialogCoarseXYMotion*>(pFrame->GetCoarseXYMotionPanel()) : nullptr;
     }
+    // View/Coarse XY motion, and its panel once it shows; null when it did not come.
+    CDialogCoarseXYMotion* ShowCoarsePanel()
+    {
+        if (!Menu("View/Coarse XY motion"))
+            return nullptr;
+        CDialogCoarseXYMotion* pPanel = CoarsePanel();
+        return pPanel && WaitFor("the coarse panel shown",
+                                 [pPanel] { return pPanel->IsWindowVisible() != FALSE; })
+                   ? pPanel
+                   : nullptr;
+    }
 
     std::unique_ptr<CScriptedGamepad> m_pPad;
 };
@@ -90,10 +101,8 @@ TEST_F(CoarseXYMotionTour, TheFibrePanelSetsTheFibresVoltageAndSlidesTheFibreFro
 
     ASSERT_NE(GetMicro(), nullptr);
     const bool bWithdrawnBefore = GetMicro()->IsWithdrawing() != FALSE;
-    ASSERT_TRUE(Menu("View/Coarse XY motion"));
-    CDialogCoarseXYMotion* pPanel = CoarsePanel();
+    CDialogCoarseXYMotion* pPanel = ShowCoarsePanel();
     ASSERT_NE(pPanel, nullptr);
-    ASSERT_TRUE(WaitFor("the fibre's panel shown", [&] { return pPanel->IsWindowVisible() != FALSE; }));
     CString strTitle;
     pPanel->GetWindowText(strTitle);
     EXPECT_EQ(strTitle, "Optical Fiber Motion");
@@ -137,10 +146,8 @@ TEST_F(CoarseXYMotionTour, TheSampleSlidesAlongTheTurnedScannersAxesFromViewCoar
     const CTourControls scanBar(GetTopoDlgBar(), CTopoDlgBar::CAPTION);
     ASSERT_TRUE(scanBar.Type(IDC_EDIT_TOPO_SIZE, "0"));
     ASSERT_TRUE(scanBar.Press(IDSEND));
-    ASSERT_TRUE(Menu("View/Coarse XY motion"));
-    CDialogCoarseXYMotion* pPanel = CoarsePanel();
+    CDialogCoarseXYMotion* pPanel = ShowCoarsePanel();
     ASSERT_NE(pPanel, nullptr);
-    ASSERT_TRUE(WaitFor("the sample's panel shown", [&] { return pPanel->IsWindowVisible() != FALSE; }));
     EXPECT_EQ(pPanel->GetApproachType(), "Coarse XY motion");
     const CTourControls panel(pPanel, "the Move panel");
 
@@ -295,10 +302,8 @@ TEST_F(CoarseXYMotionTour, ThePanelFoldsItsAdvancedSettingsAndOpensAgainAsTheyWe
     const CTourControls scanBar(GetTopoDlgBar(), CTopoDlgBar::CAPTION);
     ASSERT_TRUE(scanBar.Type(IDC_EDIT_TOPO_SIZE, "0"));
     ASSERT_TRUE(scanBar.Press(IDSEND));
-    ASSERT_TRUE(Menu("View/Coarse XY motion"));
-    CDialogCoarseXYMotion* pPanel = CoarsePanel();
+    CDialogCoarseXYMotion* pPanel = ShowCoarsePanel();
     ASSERT_NE(pPanel, nullptr);
-    ASSERT_TRUE(WaitFor("the coarse panel shown", [&] { return pPanel->IsWindowVisible() != FALSE; }));
     const auto Shown = [&](int nID) { return CoarsePanel()->GetDlgItem(nID)->IsWindowVisible() != FALSE; };
     EXPECT_TRUE(Shown(IDC_RADIO_APPROACH_BEETLE_KIND_SIN));
     tour_input::ClickHeader(pPanel, *pPanel->FindPanel(IDC_COARSEXY_SEPARATOR_ADVANCED));
