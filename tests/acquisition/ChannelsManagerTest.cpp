@@ -277,7 +277,9 @@ TEST_F(ChannelsManagerTest, WithoutAFileEachPrimaryGetsTheDefaultOfTheHeadAndThe
             EXPECT_EQ(strUnits, expected.pszUnits);
             EXPECT_EQ(pChannel->GetUnitName(), pChannel->GetUnitName(0));
             if (pChannel->GetName().Find("Phase") >= 0)
+            {
                 EXPECT_EQ(pChannel->GetFactor(0), 20.0);
+            }
             EXPECT_EQ(pChannel->IsEnabled(), expected.bEnable);
             EXPECT_FALSE(pChannel->IsReverse());
         }

@@ -318,8 +318,10 @@ TEST_F(ForceClampTest, TheControllersStopEndsTheRunAndItsCountdown)
         const std::vector<PostedMessage_t> arrCountdown = PostsOf(WM_PROGRESS_IN_STATUS);
         EXPECT_EQ(arrCountdown.back().wParam, 3u);
         if (iSeconds > 2)
+        {
             EXPECT_LT(arrCountdown.size(), static_cast<std::size_t>(iSeconds) + 2)
                 << "the stop cut the count short";
+        }
     }
 }
 

@@ -76,7 +76,9 @@ TEST_F(GainsManagerTest, TheGainChangesOnlyWhenTheScanOutgrowsItOrUsesLessThanSe
         m_gains.SetScanWindow(1000.0, 0.0, 0.0);
         EXPECT_EQ(m_topo.m_lfXYGain != lfBefore, test.bChanged) << test.lfCurrent;
         if (test.bChanged)
+        {
             EXPECT_DOUBLE_EQ(m_topo.m_lfXYGain, 1.2 * 9 * STEP) << test.lfCurrent;
+        }
     }
 }
 

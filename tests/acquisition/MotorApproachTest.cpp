@@ -359,9 +359,11 @@ TEST_F(MotorApproachTest, TheBoardsStepApproachIsThePanelsOneOrTheMotorObjects)
         EXPECT_GE(m_pScripted->FindTransfer(PARAMETER_DRIVER, test.iDriver), 0) << test.pszCase;
         EXPECT_EQ(m_pScripted->FindTransfer(PARAMETER_DRIVER, 1 - test.iDriver), -1) << test.pszCase;
         if (test.bMotor)
+        {
             EXPECT_TRUE(m_pScripted->WaitUntil(
                 [&] { return GetChannelsManagerInput()->GetLastValue(3) == 0x321; }, TEST_BOUND_MS))
                 << test.pszCase;
+        }
         EXPECT_FALSE(InRangePosted()) << test.pszCase << ": no echo, no end";
         if (test.bMotor)
         {

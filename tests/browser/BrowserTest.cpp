@@ -738,7 +738,7 @@ TEST_F(BrowserTest, ShowLaysTheThumbnailsOutFromTheSelectedRowByTheSettings)
 {
     for (int i = 1; i <= 50; ++i)
     {
-        char szName[16];
+        char szName[32];
         std::snprintf(szName, sizeof szName, "f%02d.stp", i);
         Touch(m_browsed / szName);
     }
@@ -888,9 +888,13 @@ TEST_F(BrowserTest, AFolderOfFilesOfEveryKindDamagedOnesIncludedShowsEachAsAPict
         const std::string strName = pItem->GetPath().GetString();
         SCOPED_TRACE(strName);
         if (pItem->GetGraph())
+        {
             EXPECT_NE(pItem->GetBitmap(), nullptr) << "a graph read is drawn";
+        }
         if (std::find(arrWhole.begin(), arrWhole.end(), strName) != arrWhole.end() && strName != "group.zq")
+        {
             EXPECT_NE(pItem->GetBitmap(), nullptr) << "a whole file shows its picture";
+        }
         if (strName.rfind("cut0_", 0) == 0 || strName.rfind("cut1_", 0) == 0 || strName == "noise.stp")
         {
             EXPECT_EQ(pItem->GetBitmap(), nullptr) << "its name alone marks a file that cannot be read";
@@ -993,7 +997,7 @@ TEST_F(BrowserTest, ScrollingFreesTheThumbnailsThatLeftAndKeepsTheOthersAndPause
 {
     for (int i = 1; i <= 12; ++i)
     {
-        char szName[16];
+        char szName[32];
         std::snprintf(szName, sizeof szName, "i%02d.stp", i);
         WriteTiltedImage(m_browsed / szName);
     }
@@ -1129,7 +1133,7 @@ TEST_F(BrowserTest, PrintingPutsTheRowsThatFitOnAPageAndSaysWhenAPageIsPastTheLa
 {
     for (int i = 1; i <= 10; ++i)
     {
-        char szName[16];
+        char szName[32];
         std::snprintf(szName, sizeof szName, "p%02d.stp", i);
         WriteTiltedImage(m_browsed / szName);
     }

@@ -102,7 +102,9 @@ TEST_F(AcquisitionSettingsPropertySheetTest, TheDynamicPageJoinsOnlyWithThePrese
     CElectronics* pUnit = GetElectronics();
     ASSERT_NE(pUnit, nullptr);
     if (!GetLockIn(0))
+    {
         ASSERT_TRUE(pUnit->AddLockIn(0, std::make_unique<CLockIn>(0)));
+    }
     pUnit->SetLockInPresent(0, true);
     const std::vector<CString> arrBasic{"Acquisition Settings", "Visualization Settings",
                                         "3d Modes Advanced Settings", "Movie Advanced Settings"};

@@ -246,7 +246,9 @@ TEST_F(ChannelsManagerSheetsTest, ANewChannelTakesTheFirstFreeNameAndJoinsTheMan
     CPropertyPageChannelsManager* pNew = sheet.NewChannel();
     ASSERT_NE(pNew, nullptr);
     if (!bTaken)
+    {
         EXPECT_EQ(pNew->GetChannelName(), strExpected);
+    }
     EXPECT_EQ(sheet.FindPageByName(pNew->GetChannelName()), iPages);
     EXPECT_EQ(pNew->GetUnitName(), "V");
     EXPECT_DOUBLE_EQ(pNew->GetFactor(), 1.0);

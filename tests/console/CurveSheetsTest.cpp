@@ -434,7 +434,9 @@ TEST_F(DefaultParametersTest, TheStoredPointsChooseTheirEntryByItsFirstDigits)
         EXPECT_EQ(Basic(CURVE_KIND_FZ)->m_iNumberOfPoints, test.iAfterOK) << test.iStored;
         EXPECT_EQ(Basic(CURVE_KIND_FZ)->m_iNumberOfCurves, 1);
         if (test.iStored != 7)
+        {
             EXPECT_EQ(strSelected, CString(std::to_string(test.iAfterOK).c_str()));
+        }
     }
 }
 

@@ -37,7 +37,7 @@ CDialog* MakeTestApproachPanel()
     pPanel->ShowWindow(SW_HIDE);
     return pPanel;
 }
-constexpr AcquisitionPanelMakers_t TEST_PANEL_MAKERS = {&MakeTestApproachPanel, nullptr};
+constexpr AcquisitionPanelMakers_t TEST_PANEL_MAKERS = {&MakeTestApproachPanel, nullptr, nullptr};
 
 // The controller's bar in a frame window of its own, under Qt offscreen; the controller, when a
 // test makes it, found on COM4 by the registered manager.

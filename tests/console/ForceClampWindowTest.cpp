@@ -259,8 +259,10 @@ TEST_F(ForceClampWindowTest, AStartRefusesAnUnfitProgrammeAndSetsTheSamplesOfASt
         EXPECT_EQ(CPageForceClampProcess::CheckSettings(&strError), *test.pszError == 0) << test.iTime;
         EXPECT_EQ(strError, CString(test.pszError));
         if (test.iSamplesPerStep)
+        {
             EXPECT_EQ(pSettings->m_iSamplesPerStep, test.iSamplesPerStep)
                 << test.iIntervals << " " << test.iTime;
+        }
     }
     pSettings->m_iNumberOfCurves = 0;
     CString strError;

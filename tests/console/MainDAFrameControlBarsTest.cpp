@@ -140,7 +140,9 @@ TEST_F(MainDAFrameControlBarsTest, EveryBarIsMadeInItsOrderDockedLeftAndHiddenFo
             EXPECT_EQ(pBar->m_nMRUDockID, AFX_IDW_DOCKBAR_LEFT) << nID;
             // The first start without a saved layout shows the scan control; the rest stay hidden.
             if (pBar != m_pFrame->m_pTopoDlgBar)
+            {
                 EXPECT_FALSE(pBar->IsWindowVisible()) << nID;
+            }
         }
         EXPECT_NE(m_pFrame->m_ppDialogDynamicSmall[0], nullptr);
         EXPECT_NE(m_pFrame->m_ppDialogDynamicSmall[1], nullptr);

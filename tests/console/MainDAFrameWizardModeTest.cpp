@@ -291,7 +291,9 @@ TEST_F(MainDAFrameWizardModeTest, TheWizardFaceShowsItsBarAloneAndTheAdvancedFac
     EXPECT_TRUE(m_pFrame->m_pWizardDialogDA->IsWindowVisible());
     for (int i = 0; i < m_pFrame->m_arrayDialogBar.GetSize(); ++i)
         if (CZoltDialogBar* pBar = m_pFrame->m_arrayDialogBar[i]; pBar != m_pFrame->m_pWizardDialogDA)
+        {
             EXPECT_FALSE(pBar->IsWindowVisible()) << pBar->GetRuntimeClassName();
+        }
 
     m_bTickBoxes = true;
     Command(ID_CHANGE_DA_MODE);

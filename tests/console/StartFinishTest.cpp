@@ -124,7 +124,9 @@ TEST_F(StartFinishTest, TheFinishQuestion)
     for (const auto& test : cases)
     {
         if (!GetDADoc())
+        {
             ASSERT_TRUE(m_pFrame->StartAcquisition(TRUE, ""));
+        }
         CDsp* pSimulated = GetDsp();
         CScriptedDsp board;
         if (test.iAnswer == IDNO)
@@ -145,7 +147,9 @@ TEST_F(StartFinishTest, TheFinishQuestion)
         ASSERT_FALSE(m_arrTexts.empty());
         EXPECT_GE(m_arrTexts.back().Find(test.pszText), 0) << m_arrTexts.back().GetString();
         if (test.iZ >= 32000)
+        {
             EXPECT_LT(m_arrTexts.back().Find("Feedback Range"), 0);
+        }
         // No keeps acquiring.
         EXPECT_EQ(GetDADoc() != nullptr, !test.bFinished);
         EXPECT_EQ(GetThreadDSP() != nullptr, !test.bFinished);

@@ -208,7 +208,9 @@ TEST_F(GraphicLayerOverWindowsTest, EveryKindIsCopiedAsItself)
         EXPECT_EQ(pCopy->GetName(), pLayer->GetName()) << pLayer->GetRuntimeClassName();
         EXPECT_FALSE(pCopy->IsActive()) << pLayer->GetRuntimeClassName();
         if (auto* pGrid = dynamic_cast<CGraphicLayerGrid*>(pCopy.get()))
+        {
             EXPECT_EQ(pGrid->GetStep(), CRealPoint(10.0, 20.0));
+        }
         if (auto* pMov = dynamic_cast<CGraphicLayerMovProfiles*>(pCopy.get()))
         {
             EXPECT_EQ(pMov->GetPoints().GetSize(), 0);
@@ -217,7 +219,9 @@ TEST_F(GraphicLayerOverWindowsTest, EveryKindIsCopiedAsItself)
             EXPECT_EQ(pMov->GetKey2(), 0);
         }
         if (auto* pCurves = dynamic_cast<CGraphicLayerLithoCurvesPosition*>(pCopy.get()))
+        {
             EXPECT_EQ(pCurves->GetLithoCurves(), &curves);
+        }
     }
 }
 

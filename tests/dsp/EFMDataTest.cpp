@@ -416,7 +416,9 @@ TEST_F(EFMDataTest, KPMGivesItsLoopBackAsItWas)
         EXPECT_EQ(Loop(0).GetInputChannelName(), "Input 3") << bByFinish;
         EXPECT_EQ(Loop(0).GetOutputChannelNumber(), 6) << bByFinish;
         if (!bByFinish)
+        {
             EXPECT_EQ(m_pData->m_lfForceGradientP, 4.0);
+        }
         Loop(0).SetOn(false);
     }
 }

@@ -77,7 +77,9 @@ protected:
             2 * nInflated;
         EXPECT_LE(read.nLargest, nBound) << where;
         if (read.iResult != GRAPH_READ_OK && read.iResult != GRAPH_READ_PARTIAL)
+        {
             EXPECT_TRUE(read.arrGraphs.empty()) << where;
+        }
         // Two pixels a byte, or eight for the 1-bit bitmaps; scattered points gridded on a thin strip
         // take a row of the gridding's longest side.
         const std::size_t nStrip = seed.strName == "feedback-points" ? CRandomInterpol::MAX_SIDE : 0;

@@ -448,7 +448,9 @@ TEST_F(FormatDetectorsTest, WsfFilesBeginWithTheirOwnName)
             Detect(Padded(c.firstLine + "\r\ndata\r\n"), GRAPH_FILE_TYPE_NONE, c.name);
         EXPECT_EQ(detection.iPosition, c.iPosition) << c.pszCase;
         if (c.iPosition == 69)
+        {
             EXPECT_EQ(detection.nGraphs, 1) << c.pszCase;
+        }
     }
 }
 

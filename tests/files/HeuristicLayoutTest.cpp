@@ -546,7 +546,9 @@ TEST_F(ConfiguredLayoutRowTest, LayoutsOfDamagedNumbersRefuseTheFileOrReadWithin
         EXPECT_EQ(Read("scan.raw", bytes, &graphs), c.iResult) << c.pszStated;
         ASSERT_EQ(graphs.GetSize(), c.nGraphs) << c.pszStated;
         if (c.nGraphs > 0)
+        {
             EXPECT_EQ(dynamic_cast<CImageSTM*>(graphs[0])->m_mxData[0][0], c.lfFirst) << c.pszStated;
+        }
         Delete(&graphs);
     }
 }

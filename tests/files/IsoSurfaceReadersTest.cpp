@@ -318,7 +318,9 @@ TEST_F(IsoSurfaceReadersTest, GridsOfManyMegabytesReadWholeAcrossTheirBlocks)
         ASSERT_EQ(Read("grid.bin", c.bytes, &graphs, c.pReader), c.iResult);
         DeleteGraphs(&graphs);
         if (c.iResult == GRAPH_READ_OK)
+        {
             EXPECT_TRUE(m_built.grid == expected);
+        }
     }
 }
 

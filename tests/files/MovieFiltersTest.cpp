@@ -207,7 +207,7 @@ TEST_F(MovieFiltersTest, RedimensionResamplesEveryFrameAndRefusesSizesBeyondTheL
 {
     auto pMovie = Movie("small.mpp", 2, 2, 2, [](int f, int, int) { return 5.0 * f; });
     ASSERT_TRUE(pMovie);
-    for (const auto [iHeight, iWidth] : {std::pair{0, 4}, std::pair{4, -1}, std::pair{16385, 4}})
+    for (const auto& [iHeight, iWidth] : {std::pair{0, 4}, std::pair{4, -1}, std::pair{16385, 4}})
         EXPECT_FALSE(pMovie->AddRedimensionFilter(iHeight, iWidth)) << iHeight << " x " << iWidth;
     EXPECT_EQ(pMovie->GetNumberOfFilters(), 0);
     ASSERT_TRUE(pMovie->AddRedimensionFilter(3, 5));
@@ -357,7 +357,9 @@ TEST_F(MovieFiltersTest, DamagedFiltersFilesStopWhereTheyGoWrong)
         EXPECT_EQ(movie.GetFilters().GetSize(), movie.GetNumberOfFilters()) << c.pszWhat;
         ASSERT_TRUE(movie.LoadFrame(4)) << c.pszWhat;
         if (c.kept.empty() || c.kept == std::vector<int>{CMovFilter::KIND_FFT})
+        {
             EXPECT_EQ(MatrixValues(movie), raw) << c.pszWhat;
+        }
     }
 }
 

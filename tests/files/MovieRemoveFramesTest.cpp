@@ -76,7 +76,7 @@ TEST_F(MovieRemoveFramesTest, NoRemovalLeavesAnEmptyMovieAndAFlatRampStays)
 {
     auto pMovie = Movie();
     ASSERT_TRUE(pMovie);
-    for (const auto [iPosition, iMode] :
+    for (const auto& [iPosition, iMode] :
          {std::pair{0, CImageMovie::REMOVE_TO_LAST}, std::pair{9, CImageMovie::REMOVE_FROM_FIRST},
           std::pair{10, 0}, std::pair{-1, 0}, std::pair{2, 3}})
         EXPECT_FALSE(pMovie->RemoveFrames(iPosition, iMode)) << iPosition << " " << iMode;

@@ -850,7 +850,9 @@ TEST_F(NativeCurveFileTest, LargeDataAreRefusedAtTheirFirstBadRowWhereverItFalls
             "damaged.cur", NativeFileBytes("Generic curve file", sections, Joined(damaged)))));
         EXPECT_TRUE(LogContains(c.logText)) << c.logText;
         if (c.notLogged)
+        {
             EXPECT_FALSE(LogContains(c.notLogged)) << c.notLogged;
+        }
     }
 }
 

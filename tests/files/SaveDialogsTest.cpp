@@ -181,7 +181,9 @@ TEST_F(SaveDialogsTest, TheImageAndMovieDialogsShowTheOptionsOfTheChosenType)
                 EXPECT_EQ(Shown(pFile, IDC_EDIT_QUALITY), c.bQuality) << c.iFilter;
                 EXPECT_EQ(Shown(pFile, IDC_CHECK_KEEP_PROPORTION), c.bKeep) << c.iFilter;
                 if (c.bKeep)
+                {
                     EXPECT_EQ(pFile->IsDlgButtonChecked(IDC_CHECK_KEEP_PROPORTION), BST_UNCHECKED);
+                }
             },
             FALSE);
         EXPECT_EQ(pDialog->GetFilterIndex(), c.iFilter);

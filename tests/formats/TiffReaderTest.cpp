@@ -164,9 +164,13 @@ TEST_F(TiffDirectoriesTest, TheChainEndsAtZeroAtAnOffsetReadAndAfter256Directori
         const int iResult =
             GetGraphReader()->ReadSingleGraph(&stream, nullptr, &nGraphs, GRAPH_FILE_TYPE_NONE);
         if (c.nDirectories > 0)
+        {
             EXPECT_EQ(nGraphs, c.nDirectories) << c.pszCase;
+        }
         if (c.bRefusedByTheTable)
+        {
             EXPECT_EQ(iResult, GRAPH_READ_UNREADABLE) << c.pszCase;
+        }
     }
 }
 

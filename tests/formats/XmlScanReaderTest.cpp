@@ -126,9 +126,10 @@ XmlScan_t SixImages()
 {
     XmlScan_t scan;
     for (const char* pszDirection : {"forward", "backward"})
-        scan.directions.push_back(
-            {pszDirection,
-             {{"Z", "nm", Ramp(12)}, {"Current", "nA", Ramp(12, 10)}, {"Phase", "Deg", Ramp(12, 20)}}});
+        scan.directions.push_back({pszDirection,
+                                   {{"Z", "nm", Ramp(12), {}},
+                                    {"Current", "nA", Ramp(12, 10), {}},
+                                    {"Phase", "Deg", Ramp(12, 20), {}}}});
     return scan;
 }
 
@@ -139,7 +140,8 @@ XmlScan_t TwoCurves()
     scan.nAxes = 1;
     scan.iFast = 200;
     scan.iSlow = 2;
-    scan.directions = {{"forward", {{"I", "nA", Ramp(400)}}}, {"backward", {{"I", "nA", Ramp(400, 1)}}}};
+    scan.directions = {{"forward", {{"I", "nA", Ramp(400), {}}}},
+                       {"backward", {{"I", "nA", Ramp(400, 1), {}}}}};
     return scan;
 }
 
@@ -234,7 +236,7 @@ TEST_F(XmlScanReaderTest, TheDecodedValuesDecideTheLinesAndTheHeightFollows)
     // A rotation of 0 and no channels but the empty one.
     scan.strPhi = "0";
     scan.directions[0].channels.clear();
-    scan.directions.push_back({"backward", {{"Z", "nm", Ramp(12)}}});
+    scan.directions.push_back({"backward", {{"Z", "nm", Ramp(12), {}}}});
     ASSERT_EQ(Read(scan.Bytes()), GRAPH_READ_OK);
     ASSERT_EQ(m_graphs.GetSize(), 1);
     EXPECT_EQ(Value(Image(0), "Control", "Angle"), "0");
@@ -313,7 +315,9 @@ TEST_F(XmlScanReaderTest, ADamagedDocumentIsRefusedWithinItsOwnSize)
         watch.Stop();
         EXPECT_LT(watch.GetLargest(), 4 * c.strBytes.size() + CZoltStream::BUFFER_SIZE) << c.pszCase;
         if (c.iResult != GRAPH_READ_PARTIAL)
+        {
             EXPECT_EQ(m_graphs.GetSize(), 0) << c.pszCase;
+        }
     }
 }
 

@@ -155,8 +155,10 @@ TEST(FormattedStringTest, ApplyFormatMergesSplitsAndNormalises)
         const std::vector<int> after = formats(text);
         for (int i = 0; i < static_cast<int>(before.size()); ++i)
             if (i < c.start || i >= c.end)
+            {
                 EXPECT_EQ(after[static_cast<size_t>(i)], before[static_cast<size_t>(i)])
                     << c.coded << " at " << i;
+            }
         EXPECT_EQ(text.GetText(), c.expected);
         EXPECT_EQ(text.GetPlainText(), CFormattedString(c.coded, false).GetPlainText()) << c.coded;
         // Twice over the same range: the same single pair of codes.

@@ -151,7 +151,9 @@ TEST_F(FunctionGeneratorCompilerTest, SumsAndProductsLoopOverTheirVariable)
         ASSERT_TRUE(outcome.bCompiled) << row.pszText << ": " << outcome.strError.GetString();
         EXPECT_EQ(outcome.iCode, row.iCode) << row.pszText;
         if (row.iCode == POLY_EVAL_OK)
+        {
             EXPECT_DOUBLE_EQ(outcome.lfValue, row.lfValue) << row.pszText;
+        }
     }
     // A loop variable must be new.
     for (const char* pszText : {"sum(x, 1, 2, 1, x)", "sum(i, 1, 2, 1, sum(i, 1, 2, 1, i))"})
@@ -240,7 +242,9 @@ TEST_F(FunctionGeneratorCompilerTest, TheSamplingFunctionsReadTheirObjectsWithin
         ASSERT_TRUE(outcome.bCompiled) << row.strText.GetString() << ": " << outcome.strError.GetString();
         EXPECT_EQ(outcome.iCode, row.iCode) << row.strText.GetString();
         if (row.iCode == POLY_EVAL_OK || row.iCode == POLY_EVAL_WRONG_TYPE)
+        {
             EXPECT_NEAR(outcome.lfValue, row.lfValue, 1e-9) << row.strText.GetString();
+        }
         EXPECT_EQ(outcome.strMessage, row.pszMessage) << row.strText.GetString();
     }
     // Without the dialog's limits a movie cannot be sampled.

@@ -41,7 +41,9 @@ protected:
                     arrListed.push_back(entry);
                 }
                 if (pCombo->GetCount() > 0)
+                {
                     EXPECT_EQ(pCombo->GetCurSel(), 0);
+                }
                 pShown->SendMessage(WM_COMMAND, nButton);
             });
         *pResult = pDialog->DoModal();

@@ -142,7 +142,9 @@ TEST_F(MultiplePiezomotorPanelTest, ACountedFastMoveDuringATuneShowsThePhotodiod
         // Sent, not posted: the move holds the panels' thread, and the light shows while it moves.
         ASSERT_EQ(photodiode.m_arrNotices.size(), bTune ? 1U : 0U);
         if (bTune)
+        {
             EXPECT_EQ(photodiode.m_arrNotices[0], std::pair(WPARAM{1}, LPARAM{1}));
+        }
         EXPECT_EQ(PostsOf(WM_Z_POSITION_CHANGED).empty(), !bTune);
         EXPECT_FALSE(Ticked(IDC_CHECK_PIEZOMOTOR_LASER_XPLUS));
     }

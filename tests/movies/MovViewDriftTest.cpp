@@ -286,7 +286,9 @@ TEST_F(MovViewDriftTest, AlignImagesOpensEveryChosenImageAligned)
             const CImageMovie* pAligned = pAlign ? pAlign->GetAlignMovie() : nullptr;
             EXPECT_NE(pAligned, nullptr);
             if (pAligned)
+            {
                 EXPECT_EQ(pAligned->GetNumberOfFrames(true), 3) << "the images of the view's size";
+            }
             pDialog->SendMessage(WM_COMMAND, IDOK);
             pDialog->EndDialog(IDCANCEL);
         });

@@ -230,7 +230,9 @@ TEST_F(MovViewFiltersTest, EqualizeTakesTheMeanOneDeviationEachWayOverEveryFrame
         EXPECT_NEAR(lfLower, test.lfLower, 1e-9);
         EXPECT_NEAR(lfUpper, test.lfUpper, 1e-9);
         if (test.iFilters == 0)
+        {
             EXPECT_EQ(limits, std::make_pair(1.0, 0.0));
+        }
         ASSERT_EQ(OpenMovies(), uBefore + 1);
         CImageMovie* pCopy = LastMovieView()->GetMovie();
         ASSERT_EQ(pCopy->GetNumberOfFilters(), test.iFilters);

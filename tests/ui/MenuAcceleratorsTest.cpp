@@ -125,7 +125,9 @@ TEST(MenuAcceleratorKeys, TheTextAfterTheTabNamesTheKey)
         MenuAcceleratorKey_t key;
         EXPECT_EQ(ParseMenuAccelerator(entry.pszText, &key) != FALSE, entry.bKey) << entry.pszText;
         if (entry.bKey)
+        {
             EXPECT_TRUE(key == entry.key) << entry.pszText;
+        }
     }
 }
 

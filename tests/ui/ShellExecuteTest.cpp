@@ -128,7 +128,9 @@ TEST_F(ShellExecuteTest, OnlyAnExistingFileOfTheKindIsShown)
             << testCase.file.GetString();
         ASSERT_EQ(m_arrStarted.size(), testCase.shown ? 1u : 0u) << testCase.file.GetString();
         if (testCase.shown)
+        {
             EXPECT_EQ(m_arrStarted[0], (std::vector<CString>{"xdg-open", testCase.file}));
+        }
     }
     m_bStarts = false;
     EXPECT_FALSE(ShellOpenFileOfKind(strVideo, ".avi"));

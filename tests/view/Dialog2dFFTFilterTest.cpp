@@ -393,7 +393,9 @@ TEST_F(Dialog2dFFTFilterTest, TinyFlatAndOneColumnImagesGoThroughThePSDButtonOfE
             SetDialogTestHook({});
             // A spectrum too short for the dialog opens nothing; one that opens has a finite RMS.
             if (!std::isnan(lfRms))
+            {
                 EXPECT_TRUE(std::isfinite(lfRms));
+            }
             const CCurve* pCurve = m_pDialog->GetPsdCurve();
             for (int i = 0; i < pCurve->GetNumberOfPoints(0); ++i)
                 EXPECT_TRUE(std::isfinite(pCurve->GetX(0, i)) && std::isfinite(pCurve->GetY(0, i))) << i;

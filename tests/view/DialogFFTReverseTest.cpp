@@ -316,7 +316,9 @@ TEST_F(DialogFFTReverseTest, OddSidesAndAZeroOrUndefinedAmplitudeGiveAFiniteResu
                                                           CImageSTM::KEY_X_STARTING_OFFSET),
                   bKeepsX);
         if (!bKeepsX)
+        {
             EXPECT_NEAR(lfX, test.iColumns / test.lfKx, 1e-9);
+        }
     }
 }
 

@@ -513,7 +513,7 @@ TEST_F(IsoSurfaceViewTest, SetAsDefaultStoresTheLookAndCellsAndTexturesComeFromV
     SetDialogTestHook(
         [&offered, &bSettings](CDialog* pDialog)
         {
-            if (auto* pSelect = dynamic_cast<CImageSTMSelectDialog*>(pDialog))
+            if (dynamic_cast<CImageSTMSelectDialog*>(pDialog))
             {
                 for (UINT nToggle : {IDC_T1, IDC_T2, IDC_T3, IDC_T4})
                 {
