@@ -245,8 +245,9 @@ TEST_F(ImageFiltersTour, TheRadialAverageStartsAtTheCentrePixelAndAveragesEachCi
     const CCurve* pCurve = pView->GetCurve();
     ASSERT_NE(pCurve, nullptr);
     const std::string strTitle = pCurve->GetTitle().GetString();
-    EXPECT_EQ(strTitle.rfind("Radial average from ", 0), 0U) << strTitle;
-    EXPECT_NE(strTitle.find("spot"), std::string::npos) << strTitle;
+    // Titled from the image's name, as the program's other results are, not from its path.
+    EXPECT_EQ(strTitle.rfind("Radial average from spot :", 0), 0U) << strTitle;
+    EXPECT_EQ(Title(ActiveWindow()).Find(PathText(DataFolder())), -1) << Title(ActiveWindow()).GetString();
     ASSERT_EQ(pCurve->GetNumberOfPoints(0), 12);
     EXPECT_STREQ(pCurve->GetXUnit().GetString(), "nm");
     EXPECT_STREQ(pCurve->GetYUnit().GetString(), "nm");
