@@ -13,6 +13,7 @@
 #include "foundation/Measure.h"
 #include "foundation/UnitTexts.h"
 #include "platform/ui/MDIChildWnd.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/MessagePump.h"
 #include "process/FlattenPropertySheet.h"
 #include "process/SimpleFlattenPage.h"
@@ -398,6 +399,35 @@ TEST_F(ImageFiltersTour, MultipleFlattenTakesEachColumnsMeanFromEachChosenImage)
             EXPECT_TRUE(page.Press(IDC_SUBTRACT_OFFSET));
             EXPECT_TRUE(PumpMessagesUntil([pSheet] { return !pSheet->IsProcessing(); }, WAIT_BOUND_MS));
             EXPECT_TRUE(sheet.Press(IDOK));
+        },
+        [](const Formula_t& formula, int r, int c)
+        {
+            double mean = 0.0;
+            for (int k = 0; k < formula.rows; ++k)
+                mean += formula.height(k, c) / formula.rows;
+            return formula.height(r, c) - mean;
+        });
+}
+
+// Apply in the sheet for several images opens each result at once and leaves the sheet open, beside
+// a Help button; Cancel then closes it without opening a second set.
+TEST_F(ImageFiltersTour, MultipleFlattensApplyOpensEachResultAndKeepsTheSheetOpen)
+{
+    ExpectEachChosenImageProcessed(
+        "Process/Filter/Multiple Flatten...", "Multiple flatten filter",
+        [](CTourControls& sheet)
+        {
+            auto* pSheet = dynamic_cast<CFlattenPropertySheet*>(sheet.GetWindow());
+            ASSERT_TRUE(pSheet && pSheet->GetSimplePage());
+            ASSERT_TRUE(ClickTab(pSheet, "Simple Flatten"));
+            const CTourControls page(pSheet->GetSimplePage(), "the simple page");
+            EXPECT_TRUE(page.Press(IDC_RADIO_DIRECTION_COLUMNS));
+            EXPECT_TRUE(page.Press(IDC_SUBTRACT_OFFSET));
+            EXPECT_TRUE(PumpMessagesUntil([pSheet] { return !pSheet->IsProcessing(); }, WAIT_BOUND_MS));
+            EXPECT_TRUE(sheet.IsEnabled(IDHELP));
+            EXPECT_TRUE(sheet.Press(CFlattenPropertySheet::ID_APPLY_NOW));
+            EXPECT_TRUE(pSheet->GetSafeHwnd() && pSheet->IsWindowVisible()) << "the sheet stays open";
+            EXPECT_TRUE(sheet.Press(IDCANCEL));
         },
         [](const Formula_t& formula, int r, int c)
         {
