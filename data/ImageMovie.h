@@ -534,6 +534,10 @@ private:
     // The reader's own filters are taken back, each once, from made[uNextMade] on.
     bool ReadFilterSection(CImageHeader& filters, const CString& section, int nFrames,
                            std::vector<CMovFilter*>& made, size_t& uNextMade);
+    // The frames the filters file keeps of the movie file's (its count, first frame and disabled
+    // frames); false when it names none or the movie shows them already. A selection that would
+    // leave no frame is refused with a log line.
+    bool ReadFrameSelection(CImageHeader& filters, int nFrames);
 
     CString m_strZUnit;
     float m_fScale = 1.0f;

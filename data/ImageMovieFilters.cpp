@@ -39,6 +39,8 @@ constexpr const char* KEY_FLOODING_MIN_UNITS = "Flooding MinUnits";
 constexpr const char* KEY_FLOODING_HOLES = "Flooding Number of Holes";
 constexpr const char* KEY_LATTICE_LISTS = "Lattice Corrections Lists";
 constexpr const char* KEY_LATTICE_NUMBER = "Lattice Corrections Number";
+constexpr const char* KEY_FIRST_FRAME = "First Frame";
+constexpr const char* KEY_DISABLED_FRAMES = "Disabled Frames";
 constexpr int LATTICE_COEFFICIENTS = 6;
 
 template <class T> CString ListText(const std::vector<T>& values, const char* pszFormat)
@@ -88,6 +90,14 @@ BOOL CImageMovie::WriteFilters(CFile* pFile)
     filters.SetString(SECTION_MOVIE_FILTERS, KEY_TITLE_WITH_FILTERS, GetTitle());
     filters.SetInt(SECTION_MOVIE_FILTERS, KEY_NUMBER_OF_FRAMES, GetNumberOfFramesInHeader(GetHeader()));
     filters.SetInt(SECTION_MOVIE_FILTERS, KEY_NUMBER_OF_FILTERS, m_arrFilters.GetSize());
+    // The frames taken out of the movie are only in this object, not in the movie file that the
+    // reader opens again: the selection travels with the filters.
+    filters.SetInt(SECTION_MOVIE_FILTERS, KEY_FIRST_FRAME, m_iFirstFrame);
+    std::vector<int> disabled;
+    for (int i = m_iFirstFrame; i < std::min(GetNumberOfFrames(true), MAX_FRAMES); ++i)
+        if (!IsFrameEnabled(i))
+            disabled.push_back(i);
+    filters.SetString(SECTION_MOVIE_FILTERS, KEY_DISABLED_FRAMES, ListText(disabled, "%.0f "));
     WriteViewSettings(&filters);
     for (int i = 0; i < m_arrFilters.GetSize(); ++i)
     {
@@ -210,6 +220,7 @@ void CImageMovie::ReadFilters(const CString& path)
     const int nFrames = TruncatedCount(filters.GetNumber(SECTION_MOVIE_FILTERS, KEY_NUMBER_OF_FRAMES));
     SetTitle(filters.GetString(SECTION_MOVIE_FILTERS, KEY_TITLE_WITH_FILTERS));
     ReadViewSettings(&filters);
+    const bool bSelected = ReadFrameSelection(filters, nFrames);
     // The movie holds the filters its reader made, which the file lists among its own: they are
     // taken back in their order, the others appended as the file lists them.
     std::vector<CMovFilter*> made(m_arrFilters.GetData(), m_arrFilters.GetData() + m_arrFilters.GetSize());
@@ -226,7 +237,45 @@ void CImageMovie::ReadFilters(const CString& path)
     // Filters not taken back are dropped, so that the next filter added is the next one applied.
     for (size_t i = uNextMade; i < made.size(); ++i)
         delete made[i];
+    if (bSelected)
+        RecalculateMaximumAndMinimum(FALSE, FALSE);
     m_bRedraw = TRUE;
+}
+
+bool CImageMovie::ReadFrameSelection(CImageHeader& filters, int nFrames)
+{
+    if (!filters.HasKey(SECTION_MOVIE_FILTERS, KEY_FIRST_FRAME))
+        return false;
+    // Frames can only have been taken away from the movie file's own.
+    const int nAll = nFrames >= 1 ? std::min(nFrames, GetNumberOfFrames(true)) : GetNumberOfFrames(true);
+    const int iFirst = IntOf(filters, SECTION_MOVIE_FILTERS, KEY_FIRST_FRAME);
+    const CString disabledText = filters.GetString(SECTION_MOVIE_FILTERS, KEY_DISABLED_FRAMES);
+    const std::vector<int> disabled = NumberList<int>(disabledText, disabledText.GetLength());
+    int nKept = 0;
+    for (int i = std::max(iFirst, 0); i < std::min(nAll, MAX_FRAMES); ++i)
+        if (IsFrameEnabled(i) && std::find(disabled.begin(), disabled.end(), i) == disabled.end())
+            ++nKept;
+    if (iFirst < 0 || nKept == 0)
+    {
+        LogMessage("[CImageMovie::ReadFilters] The frame selection (first %d of %d) leaves no frame: all "
+                   "frames kept",
+                   iFirst, nAll);
+        return false;
+    }
+    if (nAll == GetNumberOfFrames(true) && iFirst == m_iFirstFrame && disabled.empty())
+        return false;
+    // The limits of each frame are kept by index only once every frame has its entry, which the
+    // frames before the first one kept would no longer get.
+    if (m_arrFrameMaximum.GetSize() < GetNumberOfFrames(true))
+        RecalculateMaximumAndMinimum(FALSE, FALSE);
+    SetNumberOfFrames(nAll);
+    SetFirstFrame(iFirst);
+    for (const int i : disabled)
+        if (i >= 0 && i < nAll)
+            EnableFrame(i, false);
+    if (!IsFrameEnabled(m_iCurrentFrame) || m_iCurrentFrame < m_iFirstFrame || m_iCurrentFrame >= nAll)
+        m_iCurrentFrame = GetFirstFrame(false);
+    return true;
 }
 
 bool CImageMovie::ReadFilterSection(CImageHeader& filters, const CString& section, int nFrames,

@@ -3,6 +3,9 @@
 #include "data/Graph.h"
 #include "data/ImageSTM.h"
 #include "foundation/MessageBoxes.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/StandardCommands.h"
+#include "platform/ui/WinApp.h"
 #include "process/FlattenPlusPage.h"
 #include "process/GraphProcess.h"
 #include "process/PathsFlattenPage.h"
@@ -22,6 +25,11 @@ CFlattenPropertySheet::CFlattenPropertySheet(const char* pszCaption, const CImag
     if (bPlus)
         AddPage((m_pPlus = std::make_unique<CFlattenPlusPage>(this, pImage, bPlusRegionControls)).get());
 }
+
+BEGIN_MESSAGE_MAP(CFlattenPropertySheet, CPropertySheetResizing)
+ON_CONTROL(BN_CLICKED, CFlattenPropertySheet::ID_APPLY_NOW, &CFlattenPropertySheet::OnApplyNow)
+ON_CONTROL(BN_CLICKED, IDHELP, &CFlattenPropertySheet::OnHelp)
+END_MESSAGE_MAP()
 
 CFlattenPropertySheet::~CFlattenPropertySheet()
 {
@@ -47,7 +55,7 @@ void CFlattenPropertySheet::EnableButtons(bool bEnable)
         UnblockAllPages();
     else
         BlockInactivePages();
-    for (int nID : {IDOK, IDCANCEL})
+    for (int nID : {IDOK, IDCANCEL, static_cast<int>(ID_APPLY_NOW)})
         if (CWnd* pButton = GetDlgItem(nID))
             pButton->EnableWindow(bEnable ? TRUE : FALSE);
 }
@@ -90,6 +98,49 @@ bool CFlattenPropertySheet::CanClose()
         return true;
     ShowMessage(CANNOT_CLOSE);
     return false;
+}
+
+BOOL CFlattenPropertySheet::OnInitDialog()
+{
+    CWnd* pOK = GetDlgItem(IDOK);
+    CWnd* pCancel = GetDlgItem(IDCANCEL);
+    if (m_applyAction && pOK && pCancel)
+    {
+        // OK and Cancel move left to make room: OK, Cancel, Apply, Help, as every standard sheet.
+        CRect ok;
+        CRect cancel;
+        pOK->GetWindowRect(&ok);
+        pCancel->GetWindowRect(&cancel);
+        ScreenToClient(&ok);
+        ScreenToClient(&cancel);
+        const int iStep = cancel.left - ok.left;
+        pOK->MoveWindow(ok.left - 2 * iStep, ok.top, ok.Width(), ok.Height());
+        pCancel->MoveWindow(cancel.left - 2 * iStep, cancel.top, cancel.Width(), cancel.Height());
+        const auto Make = [&](CButton& button, const char* pszText, int iLeft, UINT nID)
+        {
+            button.Create(pszText, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
+                          CRect(iLeft, cancel.top, iLeft + cancel.Width(), cancel.bottom), this, nID);
+            button.SetFont(GetFont());
+        };
+        Make(m_buttonApply, "&Apply", cancel.left - iStep, ID_APPLY_NOW);
+        Make(m_buttonHelp, "Help", cancel.left, IDHELP);
+    }
+    // The resizing layout anchors the buttons that exist by now.
+    return CPropertySheetResizing::OnInitDialog();
+}
+
+void CFlattenPropertySheet::OnApplyNow()
+{
+    if (!m_applyAction || !CanClose())
+        return;
+    RecordChoice(dynamic_cast<CFlattenPage*>(GetActivePage()));
+    m_applyAction();
+}
+
+void CFlattenPropertySheet::OnHelp()
+{
+    if (CWnd* pMain = AfxGetMainWnd(); pMain && pMain->GetSafeHwnd())
+        pMain->SendMessage(WM_COMMAND, ID_HELP);
 }
 
 void CFlattenPropertySheet::OnOK()

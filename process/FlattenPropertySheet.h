@@ -1,8 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "controls/PropertySheetResizing.h"
+#include "platform/ui/Button.h"
 #include "process/GraphProcessMultipleInterface.h"
 
 class CFlattenPage;
@@ -23,6 +25,7 @@ class CFlattenPropertySheet : public CPropertySheetResizing, public CGraphProces
 {
 public:
     static constexpr const char* CANNOT_CLOSE = "You cannot close while the process is being applied";
+    static constexpr UINT ID_APPLY_NOW = 0x3021;
 
     CFlattenPropertySheet(const char* pszCaption, const CImageSTM* pImage, bool bSimple, bool bRegions,
                           bool bPaths, bool bPlus, bool bPlusRegionControls, CWnd* pParentWnd = nullptr,
@@ -41,6 +44,10 @@ public:
     // False: every tab but the active one, OK and Cancel are disabled; true: enabled again.
     void EnableButtons(bool bEnable);
     void StartFlattenPlus(CGraphProcess* pProcess, CImageSTM* pInput);
+    // Before the sheet opens: with an action the sheet has the standard Apply and Help buttons
+    // besides OK and Cancel. Apply records the active page's choice and runs the action while the
+    // sheet stays open; Help opens the program's help as its Help menu does.
+    void SetApplyAction(std::function<void()> action) { m_applyAction = std::move(action); }
     void OnProcessFinished(CGraph** ppOutputs, int nOutputs) override;
 
     CSimpleFlattenPage* GetSimplePage() const { return m_pSimple.get(); }
@@ -49,8 +56,13 @@ public:
     CFlattenPlusPage* GetPlusPage() const { return m_pPlus.get(); }
 
 protected:
+    BOOL OnInitDialog() override;
     void OnOK() override;
     void OnCancel() override;
+    void OnApplyNow();
+    void OnHelp();
+
+    DECLARE_MESSAGE_MAP()
 
 private:
     // False, after the message, while a run goes on.
@@ -64,4 +76,7 @@ private:
     int m_iDirection = 0;
     int m_iSubtractType = 0;
     double m_lfSubstrateFraction = 0.0;
+    std::function<void()> m_applyAction;
+    CButton m_buttonApply;
+    CButton m_buttonHelp;
 };

@@ -95,7 +95,9 @@ void CGraphProcessRadialAverage::Process(CGraphProcessContextInterface* pContext
             pY[i] -= shift;
     }
     CString title;
-    title.Format("Radial average from %s", GetDocumentBaseName(pInput->GetTitle(), false, false).GetString());
+    // The title of an image read from a file holds its folder, which a result's title leaves out.
+    title.Format("Radial average from %s",
+                 GetFileNameWithExtension(GetDocumentBaseName(pInput->GetTitle(), false, false)).GetString());
     pCurve->SetTitle(title);
     pCurve->SetXAxisText(CFormattedString("Radius [#x]", false));
     pCurve->SetYAxisText(CFormattedString("Average value [#y]", false));

@@ -16,6 +16,10 @@ void RunFlattenSheet(CSTMView* pView, const char* pszCaption, bool bOnlyThis)
     CFlattenPropertySheet sheet(pszCaption, pImage, true, true, true, true, true, pView);
     if (!sheet.SelectGraphs(bOnlyThis, pImage) || sheet.GetGraphs().IsEmpty())
         return;
+    // The sheet for several images keeps its Apply and Help buttons; the one for a single image
+    // has neither.
+    if (!bOnlyThis)
+        sheet.SetApplyAction([&sheet] { ApplyAndOpenReporting(sheet, "CSTMView::OnFilterMultipleFlatten"); });
     if (sheet.DoModal() == IDOK)
         ApplyAndOpenReporting(sheet, "CSTMView::OnFilterFlatten");
 }

@@ -13,6 +13,7 @@
 #include "foundation/Measure.h"
 #include "foundation/UnitTexts.h"
 #include "platform/ui/MDIChildWnd.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/MessagePump.h"
 #include "process/FlattenPropertySheet.h"
 #include "process/SimpleFlattenPage.h"
@@ -245,8 +246,9 @@ TEST_F(ImageFiltersTour, TheRadialAverageStartsAtTheCentrePixelAndAveragesEachCi
     const CCurve* pCurve = pView->GetCurve();
     ASSERT_NE(pCurve, nullptr);
     const std::string strTitle = pCurve->GetTitle().GetString();
-    EXPECT_EQ(strTitle.rfind("Radial average from ", 0), 0U) << strTitle;
-    EXPECT_NE(strTitle.find("spot"), std::string::npos) << strTitle;
+    // Titled from the image's name, as the program's other results are, not from its path.
+    EXPECT_EQ(strTitle.rfind("Radial average from spot :", 0), 0U) << strTitle;
+    EXPECT_EQ(Title(ActiveWindow()).Find(PathText(DataFolder())), -1) << Title(ActiveWindow()).GetString();
     ASSERT_EQ(pCurve->GetNumberOfPoints(0), 12);
     EXPECT_STREQ(pCurve->GetXUnit().GetString(), "nm");
     EXPECT_STREQ(pCurve->GetYUnit().GetString(), "nm");
@@ -397,6 +399,35 @@ TEST_F(ImageFiltersTour, MultipleFlattenTakesEachColumnsMeanFromEachChosenImage)
             EXPECT_TRUE(page.Press(IDC_SUBTRACT_OFFSET));
             EXPECT_TRUE(PumpMessagesUntil([pSheet] { return !pSheet->IsProcessing(); }, WAIT_BOUND_MS));
             EXPECT_TRUE(sheet.Press(IDOK));
+        },
+        [](const Formula_t& formula, int r, int c)
+        {
+            double mean = 0.0;
+            for (int k = 0; k < formula.rows; ++k)
+                mean += formula.height(k, c) / formula.rows;
+            return formula.height(r, c) - mean;
+        });
+}
+
+// Apply in the sheet for several images opens each result at once and leaves the sheet open, beside
+// a Help button; Cancel then closes it without opening a second set.
+TEST_F(ImageFiltersTour, MultipleFlattensApplyOpensEachResultAndKeepsTheSheetOpen)
+{
+    ExpectEachChosenImageProcessed(
+        "Process/Filter/Multiple Flatten...", "Multiple flatten filter",
+        [](CTourControls& sheet)
+        {
+            auto* pSheet = dynamic_cast<CFlattenPropertySheet*>(sheet.GetWindow());
+            ASSERT_TRUE(pSheet && pSheet->GetSimplePage());
+            ASSERT_TRUE(ClickTab(pSheet, "Simple Flatten"));
+            const CTourControls page(pSheet->GetSimplePage(), "the simple page");
+            EXPECT_TRUE(page.Press(IDC_RADIO_DIRECTION_COLUMNS));
+            EXPECT_TRUE(page.Press(IDC_SUBTRACT_OFFSET));
+            EXPECT_TRUE(PumpMessagesUntil([pSheet] { return !pSheet->IsProcessing(); }, WAIT_BOUND_MS));
+            EXPECT_TRUE(sheet.IsEnabled(IDHELP));
+            EXPECT_TRUE(sheet.Press(CFlattenPropertySheet::ID_APPLY_NOW));
+            EXPECT_TRUE(pSheet->GetSafeHwnd() && pSheet->IsWindowVisible()) << "the sheet stays open";
+            EXPECT_TRUE(sheet.Press(IDCANCEL));
         },
         [](const Formula_t& formula, int r, int c)
         {

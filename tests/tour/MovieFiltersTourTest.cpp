@@ -398,6 +398,39 @@ TEST_F(MovieFiltersTour, ACorrectedAndSmoothedMovieCopiedAndPastedOpensWithTheSa
     }
 }
 
+// The frames taken out live only in the shortened movie, not in the file the paste opens again.
+TEST_F(MovieFiltersTour, AShortenedMovieCopiedAndPastedOpensWithOnlyTheFramesItShows)
+{
+    MovieFile_t file = SampledMovie(6, 4, 4, [](int f, int r, int c) { return r + c + 10.0 * f; });
+    ASSERT_TRUE(tour_files::WriteBytes(DataFolder() / "six.mpp", MovieBytes(file)));
+    ASSERT_TRUE(Start({(DataFolder() / "six.mpp").string()}));
+    ASSERT_TRUE(WaitFor("the movie window", [this] { return FrontMovie() != nullptr; }));
+    // The last frame, the first, then the second of those left: frames 1, 3 and 4 stay.
+    ASSERT_TRUE(RemoveFrames({{"5", IDC_RADIO_REMOVE_TO_LAST_FRAME},
+                              {"0", IDC_RADIO_REMOVE_FROM_FIRST_FRAME},
+                              {"1", IDC_RADIO_REMOVE_CURRENT_FRAME}}))
+        << WindowTitles();
+    CMDIChildWnd* pShortened = ActiveWindow();
+    CImageMovie* pMovie = FrontMovie();
+    ASSERT_EQ(pMovie->GetNumberOfFrames(false), 3);
+    ASSERT_TRUE(Menu("Edit/Copy"));
+    ASSERT_TRUE(Menu("Edit/Paste"));
+    ASSERT_TRUE(WaitFor("the pasted movie", [&] { return FrontMovie() && ActiveWindow() != pShortened; }))
+        << WindowTitles();
+    CImageMovie* pPasted = FrontMovie();
+    ASSERT_NE(pPasted, pMovie);
+    ASSERT_EQ(pPasted->GetNumberOfFrames(false), 3);
+    for (int p = 0; p < 3; ++p)
+    {
+        const int f = pPasted->GetFrameOfPosition(p);
+        EXPECT_EQ(f, pMovie->GetFrameOfPosition(p)) << "position " << p;
+        ASSERT_TRUE(pPasted->LoadFrame(f));
+        EXPECT_DOUBLE_EQ(LoadedFrame(*pPasted)[0], 10.0 * (p == 0 ? 1 : p + 2)) << "position " << p;
+    }
+    EXPECT_NEAR(pPasted->GetMinimum(), pMovie->GetMinimum(), 1e-9);
+    EXPECT_NEAR(pPasted->GetMaximum(), pMovie->GetMaximum(), 1e-9);
+}
+
 TEST_F(MovieFiltersTour, FramesRemovedFromBothEndsLeaveEveryOtherFrameWithTheBiasItWasScannedAt)
 {
     // Ten frames a second apart while the bias went from 1 V to 2 V.
