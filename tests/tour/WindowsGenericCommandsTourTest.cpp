@@ -344,9 +344,15 @@ TEST_F(WindowsGenericCommandsTour, TheAcquisitionFaceOpensTheBrowserAndTheLithog
     ASSERT_TRUE(Menu("File/Acquisition"));
     ASSERT_TRUE(WaitFor("the acquisition face", [this] { return App()->IsAcquisitionMode(); }));
     ASSERT_TRUE(Menu("File/Open..."));
-    EXPECT_TRUE(WaitFor("the browser in front",
+    ASSERT_TRUE(WaitFor("the browser in front",
                         [] { return dynamic_cast<CBrowserFrame*>(ActiveWindow()) != nullptr; }))
         << "the face shown is " << CensusWindow(ActiveView()) << "; there are " << WindowTitles();
+    // The browser shown there opens the files it lists.
+    ASSERT_TRUE(BrowseFolder(DataFolder()));
+    ASSERT_TRUE(OpenListedFile("ramp.stp"));
+    EXPECT_TRUE(WaitFor("the image opened from the acquisition face's browser",
+                        [] { return WindowTitled("ramp.stp") != nullptr; }))
+        << "there are " << WindowTitles();
 }
 
 // Page Setup keeps the margins set up; Print and Print Preview write a page of the window.
