@@ -77,7 +77,8 @@ const std::vector<CensusRow_t>& CommandCensus()
          "AnalysisTour.SaveAsSuggestsTheImagesNameAndTheSavedFileJoinsTheRecentFiles, "
          "OverlaysTour.AProfileDrawnOnAnImageIsSavedWithItAndComesBackWithItsCurveWindow and 1 more"},
         // menu File/Exit
-        {"Analysis", ID_APP_EXIT, CensusKind_e::TRIGGERED, ""},
+        {"Analysis", ID_APP_EXIT, CensusKind_e::EXERCISED,
+         "WindowsGenericCommandsTour.ExitOfEachWindowAsksForTheModifiedImageAndEndsTheProgram"},
         // menu Edit/Paste
         {"Analysis", ID_EDIT_PASTEFROMCLIPBOARD, CensusKind_e::EXERCISED,
          "LiveWindowMenuTour.AFilterAndAScanLineAreChosenAndTheAcquiredImagePastedIntoTheAnalysisFace"},
@@ -102,19 +103,22 @@ const std::vector<CensusRow_t>& CommandCensus()
          "AnalysisTour.TheToolbarsListHidesAndShowsABarAtTheTickOfItsBox, ShowToolbarsTour."
          "TheMainToolbarHiddenWithItsOwnButtonComesBackFromTheViewMenuOfEveryAnalysisWindow"},
         // menu View/Edit Toolbar... and a toolbar button
-        {"Analysis", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
+        {"Analysis", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::EXERCISED,
+         "WindowsGenericCommandsTour.EditToolbarOfEachWindowTakesAButtonOffItsBarAndPutsItBack"},
         // menu File/Open... and a toolbar button
         {"Analysis/IDR_STM", ID_FILE_OPEN, CensusKind_e::EXERCISED,
          "AnalysisTour.ANativeImageIsShownIn2DAnd3DProcessedSavedClosedAndReopenedAsItWasShown, "
          "AnalysisTour.TheBrowserListsEveryFileTheProgramOpensAndAFileSavedMeanwhile and 2 more"},
         // menu File/Heuristic Open...
         // menu File/Heuristic Open...
-        {"Analysis/IDR_STM", ID_FILE_HEURISTICOPEN, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", ID_FILE_HEURISTICOPEN, CensusKind_e::EXERCISED,
+         "WindowsGenericCommandsTour.HeuristicOpenOfEachWindowOpensAFileOfAnUnknownLayout"},
         // menu File/Representation Settings...
         {"Analysis/IDR_STM", ID_FILE_REPRESENTATION_SETTINGS, CensusKind_e::EXERCISED,
          "SpectroscopyTour.TheSpectroscopyPageOfTheSettingsSheetStoresItsTwoBoxes"},
         // menu File/Open Images as group...
-        {"Analysis/IDR_STM", ID_NEW_IMAGE_GROUP, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", ID_NEW_IMAGE_GROUP, CensusKind_e::EXERCISED,
+         "WindowsGenericCommandsTour.TheImageWindowOpensARecentFileAndAnImageAsAGroup"},
         // menu File/Open Session...
         {"Analysis/IDR_STM", ID_FILE_OPEN_SESSION, CensusKind_e::EXERCISED,
          "ImageFiltersTour.ASessionSavedAndOpenedFromAnImageWindowBringsBackEachImageWithItsHeights"},
@@ -122,7 +126,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_STM", ID_FILE_SAVE_SESSION, CensusKind_e::EXERCISED,
          "ImageFiltersTour.ASessionSavedAndOpenedFromAnImageWindowBringsBackEachImageWithItsHeights"},
         // ID_FILE_MRU_FIRST: menu File/1 census.stp
-        {"Analysis/IDR_STM", 57616, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", 57616, CensusKind_e::EXERCISED,
+         "WindowsGenericCommandsTour.TheImageWindowOpensARecentFileAndAnImageAsAGroup"},
         // menu File/Function Generator...
         {"Analysis/IDR_STM", ID_POLYNOMIAL, CensusKind_e::EXERCISED,
          "FunctionGeneratorTour.TheImageViewsFormulaSamplesTheImageIntoANewImage"},
@@ -131,21 +136,27 @@ const std::vector<CensusRow_t>& CommandCensus()
          "AnalysisTour.ANativeImageIsShownIn2DAnd3DProcessedSavedClosedAndReopenedAsItWasShown, "
          "AnalysisTour.SaveAsSuggestsTheImagesNameAndTheSavedFileJoinsTheRecentFiles and 5 more"},
         // menu File/Print... and a toolbar button
-        {"Analysis/IDR_STM", ID_FILE_PRINT, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", ID_FILE_PRINT, CensusKind_e::EXERCISED,
+         "WindowsGenericCommandsTour.ImagesAndMapsPrintAndPreviewAPageWithinTheMarginsSetUp"},
         // menu File/Print Preview...
-        {"Analysis/IDR_STM", ID_FILE_PRINT_PREVIEW, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", ID_FILE_PRINT_PREVIEW, CensusKind_e::EXERCISED,
+         "WindowsGenericCommandsTour.ImagesAndMapsPrintAndPreviewAPageWithinTheMarginsSetUp"},
         // menu File/Page Setup...
-        {"Analysis/IDR_STM", ID_FILE_PAGE_SETUP, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", ID_FILE_PAGE_SETUP, CensusKind_e::EXERCISED,
+         "WindowsGenericCommandsTour.ImagesAndMapsPrintAndPreviewAPageWithinTheMarginsSetUp"},
         // menu File/Exit
         {"Analysis/IDR_STM", ID_APP_EXIT, CensusKind_e::EXERCISED,
          "AnalysisTour.TheEndAsksForEachModifiedImageAndDoesWhatTheAnswerSays, "
          "AnalysisTour.YesAtTheEndSavesTheModifiedImageUnderTheChosenName"},
         // menu Edit/Copy to clipboard and a toolbar button
-        {"Analysis/IDR_STM", ID_EDIT_COPYTOCLIPBOARD, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", ID_EDIT_COPYTOCLIPBOARD, CensusKind_e::EXERCISED,
+         "WindowsGenericCommandsTour.TheImageWindowCopiesItsPictureItsRecordingAndItsScale"},
         // menu Edit/Copy Enhanced Metafile
-        {"Analysis/IDR_STM", ID_EDIT_COPYENHANCEMETAFILE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", ID_EDIT_COPYENHANCEMETAFILE, CensusKind_e::EXERCISED,
+         "WindowsGenericCommandsTour.TheImageWindowCopiesItsPictureItsRecordingAndItsScale"},
         // menu Edit/Copy With Scale
-        {"Analysis/IDR_STM", ID_EDIT_COPYWITHSCALE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", ID_EDIT_COPYWITHSCALE, CensusKind_e::EXERCISED,
+         "WindowsGenericCommandsTour.TheImageWindowCopiesItsPictureItsRecordingAndItsScale"},
         // menu Edit/Copy Data Matrix
         {"Analysis/IDR_STM", ID_EDIT_COPY_IMAGE_MATRIX, CensusKind_e::EXERCISED,
          "ImageCommandsTour.CopyDataMatrixPutsTheHeightsOnTheClipboardLastRowAndLastColumnFirst"},
@@ -160,7 +171,8 @@ const std::vector<CensusRow_t>& CommandCensus()
          "ScannerLinearizationTour."
          "TheCreepConstantsFittedFromAnImageReachTheNonLinearBarOfTheNextAcquisition"},
         // menu Mode/Lithography and a toolbar button
-        {"Analysis/IDR_STM", ID_LITHOGRAPHY, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", ID_LITHOGRAPHY, CensusKind_e::EXERCISED,
+         "WindowsGenericCommandsTour.TheFaceItemsOfEachWindowSwitchTheFaceAndTheWindowWaitsForTheReturn"},
         // menu Display/3D and a toolbar button
         {"Analysis/IDR_STM", ID_DISPLAY_3D, CensusKind_e::EXERCISED,
          "AnalysisTour.ANativeImageIsShownIn2DAnd3DProcessedSavedClosedAndReopenedAsItWasShown, "
@@ -444,7 +456,8 @@ const std::vector<CensusRow_t>& CommandCensus()
          "ShowToolbarsTour."
          "TheMainToolbarHiddenWithItsOwnButtonComesBackFromTheViewMenuOfEveryAnalysisWindow"},
         // menu View/Edit Toolbar... and a toolbar button
-        {"Analysis/IDR_STM", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_STM", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::EXERCISED,
+         "WindowsGenericCommandsTour.EditToolbarOfEachWindowTakesAButtonOffItsBarAndPutsItBack"},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_STM", ID_HELP_FINDER, CensusKind_e::CANNOT_WORK_HERE,
          "no help files ship: the help commands open the program's Help folder only when one lies beside the "
@@ -1257,9 +1270,11 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CURVE", ID_CURVE_SHOW_LOGARITHM, CensusKind_e::NOT_TOURED,
          "disabled: only current curves take a logarithm"},
         // menu File/Open... and a toolbar button
-        {"Analysis/IDR_GRAPH_GROUP", ID_FILE_OPEN, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_GRAPH_GROUP", ID_FILE_OPEN, CensusKind_e::EXERCISED,
+         "WindowsGenericCommandsTour.FileOpenOfEachWindowBringsTheBrowserInFront"},
         // menu File/Heuristic Open...
-        {"Analysis/IDR_GRAPH_GROUP", ID_FILE_HEURISTICOPEN, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_GRAPH_GROUP", ID_FILE_HEURISTICOPEN, CensusKind_e::EXERCISED,
+         "WindowsGenericCommandsTour.HeuristicOpenOfEachWindowOpensAFileOfAnUnknownLayout"},
         // menu File/Open Images as group...
         {"Analysis/IDR_GRAPH_GROUP", ID_NEW_IMAGE_GROUP, CensusKind_e::EXERCISED,
          "GraphGroupTour.AGroupWhoseMembersChangedIsSavedToItsOwnFileWhenTheProgramEnds"},
@@ -1267,7 +1282,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_GRAPH_GROUP", ID_FILE_SAVE_AS, CensusKind_e::EXERCISED,
          "GraphGroupTour.AnImageOpenedAsAGroupIsProcessedShownIn3DSavedAndReopenedFromTheBrowser"},
         // menu File/Exit
-        {"Analysis/IDR_GRAPH_GROUP", ID_APP_EXIT, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_GRAPH_GROUP", ID_APP_EXIT, CensusKind_e::EXERCISED,
+         "WindowsGenericCommandsTour.ExitOfEachWindowAsksForTheModifiedImageAndEndsTheProgram"},
         // menu Edit/Copy to clipboard
         {"Analysis/IDR_GRAPH_GROUP", ID_EDIT_COPYTOCLIPBOARD, CensusKind_e::EXERCISED,
          "GroupsTwoTour.AGroupsLookIsMarkedInItsMenuAndBarAndItsPictureGoesToTheClipboard"},
@@ -1326,25 +1342,31 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_GRAPH_GROUP", ID_ACQUISITION_GOBACK, CensusKind_e::EXERCISED,
          "FaceMarksTour.EveryWindowOfTheAnalysisFaceMarksTheImageBrowserAndChoosingItKeepsTheWindowInFront"},
         // menu Mode/Acquisition and a toolbar button
-        {"Analysis/IDR_GRAPH_GROUP", ID_DATA_ADQUISITION, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_GRAPH_GROUP", ID_DATA_ADQUISITION, CensusKind_e::EXERCISED,
+         "WindowsGenericCommandsTour.TheFaceItemsOfEachWindowSwitchTheFaceAndTheWindowWaitsForTheReturn"},
         // menu Mode/Lithography and a toolbar button
-        {"Analysis/IDR_GRAPH_GROUP", ID_LITHOGRAPHY, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_GRAPH_GROUP", ID_LITHOGRAPHY, CensusKind_e::EXERCISED,
+         "WindowsGenericCommandsTour.TheFaceItemsOfEachWindowSwitchTheFaceAndTheWindowWaitsForTheReturn"},
         // menu View/Toolbars... and a toolbar button
         {"Analysis/IDR_GRAPH_GROUP", ID_TOOLBAR_LIST, CensusKind_e::EXERCISED,
          "ShowToolbarsTour."
          "TheMainToolbarHiddenWithItsOwnButtonComesBackFromTheViewMenuOfEveryAnalysisWindow"},
         // menu View/Edit Toolbar... and a toolbar button
-        {"Analysis/IDR_GRAPH_GROUP", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_GRAPH_GROUP", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::EXERCISED,
+         "WindowsGenericCommandsTour.EditToolbarOfEachWindowTakesAButtonOffItsBarAndPutsItBack"},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_GRAPH_GROUP", ID_HELP_FINDER, CensusKind_e::CANNOT_WORK_HERE,
          "no help files ship: the help commands open the program's Help folder only when one lies beside the "
          "program"},
         // menu File/Open... and a toolbar button
-        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_FILE_OPEN, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_FILE_OPEN, CensusKind_e::EXERCISED,
+         "WindowsGenericCommandsTour.FileOpenOfEachWindowBringsTheBrowserInFront"},
         // menu File/Heuristic Open...
-        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_FILE_HEURISTICOPEN, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_FILE_HEURISTICOPEN, CensusKind_e::EXERCISED,
+         "WindowsGenericCommandsTour.HeuristicOpenOfEachWindowOpensAFileOfAnUnknownLayout"},
         // menu File/Exit
-        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_APP_EXIT, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_APP_EXIT, CensusKind_e::EXERCISED,
+         "WindowsGenericCommandsTour.ExitOfEachWindowAsksForTheModifiedImageAndEndsTheProgram"},
         // menu File/Save As...
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_FILE_SAVE_AS, CensusKind_e::EXERCISED,
          "SpectroscopyTour.AMapSavedAsWithOrWithoutItsSettingsOrAsTextIsRenamedAfterTheFile"},
@@ -1355,7 +1377,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_FILE_PRINT, CensusKind_e::EXERCISED,
          "SpectroscopyTour.MapsAndACitmMosaicPrintOnePageWithinTheMarginsSetUp"},
         // menu File/Print Preview...
-        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_FILE_PRINT_PREVIEW, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_FILE_PRINT_PREVIEW, CensusKind_e::EXERCISED,
+         "WindowsGenericCommandsTour.ImagesAndMapsPrintAndPreviewAPageWithinTheMarginsSetUp"},
         // menu Display/Normal
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_SPECTROSCOPY_IMAGING_DISPLAY_NORMAL, CensusKind_e::EXERCISED,
          "SpectroscopyMapsDisplayTour.TheDisplayChoicesMarkTheOneShownAndGoingBackRedrawsTheFirstPicture"},
@@ -1464,25 +1487,31 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_ACQUISITION_GOBACK, CensusKind_e::EXERCISED,
          "FaceMarksTour.EveryWindowOfTheAnalysisFaceMarksTheImageBrowserAndChoosingItKeepsTheWindowInFront"},
         // toolbar "Main Representation Toolbar"
-        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_DATA_ADQUISITION, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_DATA_ADQUISITION, CensusKind_e::EXERCISED,
+         "WindowsGenericCommandsTour.TheFaceItemsOfEachWindowSwitchTheFaceAndTheWindowWaitsForTheReturn"},
         // toolbar "Main Representation Toolbar"
-        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_LITHOGRAPHY, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_LITHOGRAPHY, CensusKind_e::EXERCISED,
+         "WindowsGenericCommandsTour.TheFaceItemsOfEachWindowSwitchTheFaceAndTheWindowWaitsForTheReturn"},
         // menu View/Toolbars... and a toolbar button
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_TOOLBAR_LIST, CensusKind_e::EXERCISED,
          "ShowToolbarsTour."
          "TheMainToolbarHiddenWithItsOwnButtonComesBackFromTheViewMenuOfEveryAnalysisWindow"},
         // menu View/Edit Toolbar... and a toolbar button
-        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::EXERCISED,
+         "WindowsGenericCommandsTour.EditToolbarOfEachWindowTakesAButtonOffItsBarAndPutsItBack"},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", ID_HELP_FINDER, CensusKind_e::CANNOT_WORK_HERE,
          "no help files ship: the help commands open the program's Help folder only when one lies beside the "
          "program"},
         // menu File/Open... and a toolbar button
-        {"Analysis/IDR_CITS", ID_FILE_OPEN, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CITS", ID_FILE_OPEN, CensusKind_e::EXERCISED,
+         "WindowsGenericCommandsTour.FileOpenOfEachWindowBringsTheBrowserInFront"},
         // menu File/Heuristic Open...
-        {"Analysis/IDR_CITS", ID_FILE_HEURISTICOPEN, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CITS", ID_FILE_HEURISTICOPEN, CensusKind_e::EXERCISED,
+         "WindowsGenericCommandsTour.HeuristicOpenOfEachWindowOpensAFileOfAnUnknownLayout"},
         // menu File/Exit
-        {"Analysis/IDR_CITS", ID_APP_EXIT, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CITS", ID_APP_EXIT, CensusKind_e::EXERCISED,
+         "WindowsGenericCommandsTour.ExitOfEachWindowAsksForTheModifiedImageAndEndsTheProgram"},
         // menu File/Save As...
         {"Analysis/IDR_CITS", ID_FILE_SAVE_AS, CensusKind_e::EXERCISED,
          "SpectroscopyTour.AMapSavedAsWithOrWithoutItsSettingsOrAsTextIsRenamedAfterTheFile"},
@@ -1490,9 +1519,11 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CITS", ID_FILE_PAGE_SETUP, CensusKind_e::EXERCISED,
          "SpectroscopyTour.MapsAndACitmMosaicPrintOnePageWithinTheMarginsSetUp"},
         // menu File/Print...
-        {"Analysis/IDR_CITS", ID_FILE_PRINT, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CITS", ID_FILE_PRINT, CensusKind_e::EXERCISED,
+         "WindowsGenericCommandsTour.ImagesAndMapsPrintAndPreviewAPageWithinTheMarginsSetUp"},
         // menu File/Print Preview...
-        {"Analysis/IDR_CITS", ID_FILE_PRINT_PREVIEW, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CITS", ID_FILE_PRINT_PREVIEW, CensusKind_e::EXERCISED,
+         "WindowsGenericCommandsTour.ImagesAndMapsPrintAndPreviewAPageWithinTheMarginsSetUp"},
         // menu Display/Info... and a toolbar button
         {"Analysis/IDR_CITS", ID_DISPLAY_INFO, CensusKind_e::EXERCISED,
          "SpectroscopyTour.TheBrowserPreviewsAMapAndACitmFileWithTheirFiguresAndLoadOpensThem, "
@@ -1555,15 +1586,18 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CITS", ID_ACQUISITION_GOBACK, CensusKind_e::EXERCISED,
          "FaceMarksTour.EveryWindowOfTheAnalysisFaceMarksTheImageBrowserAndChoosingItKeepsTheWindowInFront"},
         // toolbar "Main Representation Toolbar"
-        {"Analysis/IDR_CITS", ID_DATA_ADQUISITION, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CITS", ID_DATA_ADQUISITION, CensusKind_e::EXERCISED,
+         "WindowsGenericCommandsTour.TheFaceItemsOfEachWindowSwitchTheFaceAndTheWindowWaitsForTheReturn"},
         // toolbar "Main Representation Toolbar"
-        {"Analysis/IDR_CITS", ID_LITHOGRAPHY, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CITS", ID_LITHOGRAPHY, CensusKind_e::EXERCISED,
+         "WindowsGenericCommandsTour.TheFaceItemsOfEachWindowSwitchTheFaceAndTheWindowWaitsForTheReturn"},
         // menu View/Toolbars... and a toolbar button
         {"Analysis/IDR_CITS", ID_TOOLBAR_LIST, CensusKind_e::EXERCISED,
          "ShowToolbarsTour."
          "TheMainToolbarHiddenWithItsOwnButtonComesBackFromTheViewMenuOfEveryAnalysisWindow"},
         // menu View/Edit Toolbar... and a toolbar button
-        {"Analysis/IDR_CITS", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CITS", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::EXERCISED,
+         "WindowsGenericCommandsTour.EditToolbarOfEachWindowTakesAButtonOffItsBarAndPutsItBack"},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_CITS", ID_HELP_FINDER, CensusKind_e::CANNOT_WORK_HERE,
          "no help files ship: the help commands open the program's Help folder only when one lies beside the "
@@ -1575,9 +1609,11 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_NEWMOVIE", ID_FILE_OPEN, CensusKind_e::EXERCISED,
          "MovieFiltersTour.FileOpenInTheMovieWindowShowsTheBrowserWhereAnotherMovieOpens"},
         // menu File/Heuristic Open...
-        {"Analysis/IDR_NEWMOVIE", ID_FILE_HEURISTICOPEN, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_NEWMOVIE", ID_FILE_HEURISTICOPEN, CensusKind_e::EXERCISED,
+         "WindowsGenericCommandsTour.HeuristicOpenOfEachWindowOpensAFileOfAnUnknownLayout"},
         // menu File/Exit
-        {"Analysis/IDR_NEWMOVIE", ID_APP_EXIT, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_NEWMOVIE", ID_APP_EXIT, CensusKind_e::EXERCISED,
+         "WindowsGenericCommandsTour.ExitOfEachWindowAsksForTheModifiedImageAndEndsTheProgram"},
         // menu Edit/Copy
         {"Analysis/IDR_NEWMOVIE", ID_EDIT_COPYTOCLIPBOARD, CensusKind_e::EXERCISED,
          "MovieFiltersTour.ACorrectedAndSmoothedMovieCopiedAndPastedOpensWithTheSameFilteredFrames"},
@@ -1589,7 +1625,8 @@ const std::vector<CensusRow_t>& CommandCensus()
          "ShowToolbarsTour."
          "TheMainToolbarHiddenWithItsOwnButtonComesBackFromTheViewMenuOfEveryAnalysisWindow"},
         // menu View/Edit Toolbar...
-        {"Analysis/IDR_NEWMOVIE", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_NEWMOVIE", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::EXERCISED,
+         "WindowsGenericCommandsTour.EditToolbarOfEachWindowTakesAButtonOffItsBarAndPutsItBack"},
         // menu File/Save As... and a toolbar button
         {"Analysis/IDR_NEWMOVIE", ID_FILE_SAVEMOVIEAS, CensusKind_e::EXERCISED,
          "MovieFiltersTour.SaveAsWritesAnAviVideoAndAMovieFile"},
@@ -1749,7 +1786,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_ISOSURFACE", ID_FILE_OPEN, CensusKind_e::EXERCISED,
          "IsoSurfaceTour.TheInitialIsoValueSetInTheSettingsSheetHoldsForGridsOpenedLater"},
         // menu File/Heuristic Open...
-        {"Analysis/IDR_ISOSURFACE", ID_FILE_HEURISTICOPEN, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_ISOSURFACE", ID_FILE_HEURISTICOPEN, CensusKind_e::EXERCISED,
+         "WindowsGenericCommandsTour.HeuristicOpenOfEachWindowOpensAFileOfAnUnknownLayout"},
         // menu File/Representation Settings...
         {"Analysis/IDR_ISOSURFACE", ID_FILE_REPRESENTATION_SETTINGS, CensusKind_e::EXERCISED,
          "IsoSurfaceTour.TheInitialIsoValueSetInTheSettingsSheetHoldsForGridsOpenedLater"},
@@ -1757,7 +1795,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_ISOSURFACE", ID_FILE_SAVE_AS, CensusKind_e::EXERCISED,
          "IsoSurfaceTour.AVolumeOpensAsASurfaceWithItsAtomsAndEveryCommandOfItsWindowWorks"},
         // menu File/Exit
-        {"Analysis/IDR_ISOSURFACE", ID_APP_EXIT, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_ISOSURFACE", ID_APP_EXIT, CensusKind_e::EXERCISED,
+         "WindowsGenericCommandsTour.ExitOfEachWindowAsksForTheModifiedImageAndEndsTheProgram"},
         // menu Edit/Copy to clipboard
         {"Analysis/IDR_ISOSURFACE", ID_EDIT_COPYTOCLIPBOARD, CensusKind_e::EXERCISED,
          "OverlaysIsoSurfaceTour.TheSurfaceCopiedToTheClipboardIsTheRenderingTheWindowShows"},
@@ -1801,28 +1840,34 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_ISOSURFACE", ID_ACQUISITION_GOBACK, CensusKind_e::EXERCISED,
          "FaceMarksTour.EveryWindowOfTheAnalysisFaceMarksTheImageBrowserAndChoosingItKeepsTheWindowInFront"},
         // toolbar "Main Representation Toolbar"
-        {"Analysis/IDR_ISOSURFACE", ID_DATA_ADQUISITION, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_ISOSURFACE", ID_DATA_ADQUISITION, CensusKind_e::EXERCISED,
+         "WindowsGenericCommandsTour.TheFaceItemsOfEachWindowSwitchTheFaceAndTheWindowWaitsForTheReturn"},
         // toolbar "Main Representation Toolbar"
-        {"Analysis/IDR_ISOSURFACE", ID_LITHOGRAPHY, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_ISOSURFACE", ID_LITHOGRAPHY, CensusKind_e::EXERCISED,
+         "WindowsGenericCommandsTour.TheFaceItemsOfEachWindowSwitchTheFaceAndTheWindowWaitsForTheReturn"},
         // menu View/Toolbars... and a toolbar button
         {"Analysis/IDR_ISOSURFACE", ID_TOOLBAR_LIST, CensusKind_e::EXERCISED,
          "ShowToolbarsTour."
          "TheMainToolbarHiddenWithItsOwnButtonComesBackFromTheViewMenuOfEveryAnalysisWindow"},
         // menu View/Edit Toolbar... and a toolbar button
-        {"Analysis/IDR_ISOSURFACE", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_ISOSURFACE", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::EXERCISED,
+         "WindowsGenericCommandsTour.EditToolbarOfEachWindowTakesAButtonOffItsBarAndPutsItBack"},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_ISOSURFACE", ID_HELP_FINDER, CensusKind_e::CANNOT_WORK_HERE,
          "no help files ship: the help commands open the program's Help folder only when one lies beside the "
          "program"},
         // menu File/Open... and a toolbar button
-        {"Analysis/IDR_LITHO_CURVES", ID_FILE_OPEN, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_LITHO_CURVES", ID_FILE_OPEN, CensusKind_e::EXERCISED,
+         "WindowsGenericCommandsTour.FileOpenOfEachWindowBringsTheBrowserInFront"},
         // menu File/Heuristic Open...
-        {"Analysis/IDR_LITHO_CURVES", ID_FILE_HEURISTICOPEN, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_LITHO_CURVES", ID_FILE_HEURISTICOPEN, CensusKind_e::EXERCISED,
+         "WindowsGenericCommandsTour.HeuristicOpenOfEachWindowOpensAFileOfAnUnknownLayout"},
         // menu File/Save As...
         {"Analysis/IDR_LITHO_CURVES", ID_FILE_SAVE_AS, CensusKind_e::EXERCISED,
          "LithoCurvesTour.ALithographyCurvesFileOpensInItsWindowAndEachCommandOpensWhatItExtracts"},
         // menu File/Exit
-        {"Analysis/IDR_LITHO_CURVES", ID_APP_EXIT, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_LITHO_CURVES", ID_APP_EXIT, CensusKind_e::EXERCISED,
+         "WindowsGenericCommandsTour.ExitOfEachWindowAsksForTheModifiedImageAndEndsTheProgram"},
         // menu Display/Info...
         {"Analysis/IDR_LITHO_CURVES", ID_DISPLAY_INFO, CensusKind_e::EXERCISED,
          "LithoCurvesTour.ALithographyCurvesFileOpensInItsWindowAndEachCommandOpensWhatItExtracts"},
@@ -1851,15 +1896,18 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_LITHO_CURVES", ID_ACQUISITION_GOBACK, CensusKind_e::EXERCISED,
          "FaceMarksTour.EveryWindowOfTheAnalysisFaceMarksTheImageBrowserAndChoosingItKeepsTheWindowInFront"},
         // toolbar "Main Representation Toolbar"
-        {"Analysis/IDR_LITHO_CURVES", ID_DATA_ADQUISITION, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_LITHO_CURVES", ID_DATA_ADQUISITION, CensusKind_e::EXERCISED,
+         "WindowsGenericCommandsTour.TheFaceItemsOfEachWindowSwitchTheFaceAndTheWindowWaitsForTheReturn"},
         // toolbar "Main Representation Toolbar"
-        {"Analysis/IDR_LITHO_CURVES", ID_LITHOGRAPHY, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_LITHO_CURVES", ID_LITHOGRAPHY, CensusKind_e::EXERCISED,
+         "WindowsGenericCommandsTour.TheFaceItemsOfEachWindowSwitchTheFaceAndTheWindowWaitsForTheReturn"},
         // menu View/Toolbars... and a toolbar button
         {"Analysis/IDR_LITHO_CURVES", ID_TOOLBAR_LIST, CensusKind_e::EXERCISED,
          "ShowToolbarsTour."
          "TheMainToolbarHiddenWithItsOwnButtonComesBackFromTheViewMenuOfEveryAnalysisWindow"},
         // menu View/Edit Toolbar... and a toolbar button
-        {"Analysis/IDR_LITHO_CURVES", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_LITHO_CURVES", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::EXERCISED,
+         "WindowsGenericCommandsTour.EditToolbarOfEachWindowTakesAButtonOffItsBarAndPutsItBack"},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_LITHO_CURVES", ID_HELP_FINDER, CensusKind_e::CANNOT_WORK_HERE,
          "no help files ship: the help commands open the program's Help folder only when one lies beside the "
@@ -1870,7 +1918,8 @@ const std::vector<CensusRow_t>& CommandCensus()
          "AnalysisTour.TheBrowserListsEveryFileTheProgramOpensAndAFileSavedMeanwhile and 5 more"},
         // menu File/Heuristic Open...
         // menu File/Heuristic Open...
-        {"Analysis/IDR_BROWSER", ID_FILE_HEURISTICOPEN, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_BROWSER", ID_FILE_HEURISTICOPEN, CensusKind_e::EXERCISED,
+         "WindowsGenericCommandsTour.HeuristicOpenOfEachWindowOpensAFileOfAnUnknownLayout"},
         // menu File/Open Images as group...
         {"Analysis/IDR_BROWSER", ID_NEW_IMAGE_GROUP, CensusKind_e::EXERCISED,
          "GraphGroupTour.AGroupWhoseMembersChangedIsSavedToItsOwnFileWhenTheProgramEnds"},
@@ -1911,22 +1960,27 @@ const std::vector<CensusRow_t>& CommandCensus()
          "GroupsTwoTour."
          "TheBrowsersThumbnailsPrintWithinTheMarginsSetUpTakeThePaletteChosenAndItsFolderIsRefreshed"},
         // menu File/Function Generator...
-        {"Analysis/IDR_BROWSER", ID_POLYNOMIAL, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_BROWSER", ID_POLYNOMIAL, CensusKind_e::EXERCISED,
+         "WindowsGenericCommandsTour.TheBrowserShowsTheFunctionGeneratorAndPastesACopiedImage"},
         // ID_FILE_MRU_FIRST: menu File/Recent File
         {"Analysis/IDR_BROWSER", 57616, CensusKind_e::EXERCISED,
          "BrowserScreenTour."
          "ARecentFileReopensFromTheBrowserAndASavedSessionShowsItsPictureThereWhoseInfoLoadsIt"},
         // menu File/Exit
-        {"Analysis/IDR_BROWSER", ID_APP_EXIT, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_BROWSER", ID_APP_EXIT, CensusKind_e::EXERCISED,
+         "WindowsGenericCommandsTour.ExitOfEachWindowAsksForTheModifiedImageAndEndsTheProgram"},
         // menu Edit/Paste
-        {"Analysis/IDR_BROWSER", ID_EDIT_PASTEFROMCLIPBOARD, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_BROWSER", ID_EDIT_PASTEFROMCLIPBOARD, CensusKind_e::EXERCISED,
+         "WindowsGenericCommandsTour.TheBrowserShowsTheFunctionGeneratorAndPastesACopiedImage"},
         // menu Mode/Image Browser and a toolbar button
         {"Analysis/IDR_BROWSER", ID_ACQUISITION_GOBACK, CensusKind_e::EXERCISED,
          "FaceMarksTour.EveryWindowOfTheAnalysisFaceMarksTheImageBrowserAndChoosingItKeepsTheWindowInFront"},
         // menu Mode/Acquisition and a toolbar button
-        {"Analysis/IDR_BROWSER", ID_DATA_ADQUISITION, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_BROWSER", ID_DATA_ADQUISITION, CensusKind_e::EXERCISED,
+         "WindowsGenericCommandsTour.TheFaceItemsOfEachWindowSwitchTheFaceAndTheWindowWaitsForTheReturn"},
         // menu Mode/Lithography and a toolbar button
-        {"Analysis/IDR_BROWSER", ID_LITHOGRAPHY, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_BROWSER", ID_LITHOGRAPHY, CensusKind_e::EXERCISED,
+         "WindowsGenericCommandsTour.TheFaceItemsOfEachWindowSwitchTheFaceAndTheWindowWaitsForTheReturn"},
         // menu Help/Help Topics and a toolbar button
         {"Analysis/IDR_BROWSER", ID_HELP_FINDER, CensusKind_e::CANNOT_WORK_HERE,
          "no help files ship: the help commands open the program's Help folder only when one lies beside the "
@@ -1936,7 +1990,8 @@ const std::vector<CensusRow_t>& CommandCensus()
          "ShowToolbarsTour."
          "TheMainToolbarHiddenWithItsOwnButtonComesBackFromTheViewMenuOfEveryAnalysisWindow"},
         // menu View/Edit Toolbar... and a toolbar button
-        {"Analysis/IDR_BROWSER", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_BROWSER", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::EXERCISED,
+         "WindowsGenericCommandsTour.EditToolbarOfEachWindowTakesAButtonOffItsBarAndPutsItBack"},
         // menu File/Open... and a toolbar button
         {"Lithography/IDR_LITHO_DESIGN", ID_FILE_OPEN, CensusKind_e::EXERCISED,
          "ForeignFilesThreeTour.InTheLithographyFaceAnImageOpenedFromTheBrowserBecomesTheDesignsBackground"},
@@ -2271,7 +2326,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // toolbar <0xe800>
         {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_FONT, CensusKind_e::TRIGGERED, ""},
         // menu File/Open...
-        {"Acquisition", ID_FILE_OPEN, CensusKind_e::TRIGGERED, ""},
+        {"Acquisition", ID_FILE_OPEN, CensusKind_e::EXERCISED,
+         "WindowsGenericCommandsTour.TheAcquisitionFaceOpensTheBrowserAndTheLithographyFace"},
         // ID_FILE_MRU_FIRST: menu File/Recent File
         {"Acquisition", 57616, CensusKind_e::EXERCISED,
          "AcquisitionTour.ARecentFileOpensFromTheAcquisitionsFileMenuBesideTheLiveWindows"},
@@ -2779,7 +2835,8 @@ const std::vector<CensusRow_t>& CommandCensus()
          "AccessoriesTwoTour.AMultiplePiezomotorHeadsSensorsFeedTheEnvironmentBar, "
          "AcquisitionSettingsTour.TheSettingsSheetSetsTheFaceAndReachesTheMovieAndDynamicPages and 6 more"},
         // menu Mode/Lithography and a toolbar button
-        {"Acquisition", ID_LITHOGRAPHY, CensusKind_e::TRIGGERED, ""},
+        {"Acquisition", ID_LITHOGRAPHY, CensusKind_e::EXERCISED,
+         "WindowsGenericCommandsTour.TheAcquisitionFaceOpensTheBrowserAndTheLithographyFace"},
         // menu Help/Help Topics
         {"Acquisition", ID_HELP_FINDER, CensusKind_e::CANNOT_WORK_HERE,
          "no help files ship: the help commands open the program's Help folder only when one lies beside the "
@@ -2806,22 +2863,27 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Acquisition", 39972, CensusKind_e::EXERCISED,
          "GeneralScreenToolbarTour.ItsButtonsSwitchThe3DPictureSetItsLookShowAViewerPauseAndClearTheImages"},
         // menu File/Open...
-        {"Analysis/IDR_CITM", ID_FILE_OPEN, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CITM", ID_FILE_OPEN, CensusKind_e::EXERCISED,
+         "WindowsGenericCommandsTour.FileOpenOfEachWindowBringsTheBrowserInFront"},
         // menu File/Heuristic Open...
-        {"Analysis/IDR_CITM", ID_FILE_HEURISTICOPEN, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CITM", ID_FILE_HEURISTICOPEN, CensusKind_e::EXERCISED,
+         "WindowsGenericCommandsTour.HeuristicOpenOfEachWindowOpensAFileOfAnUnknownLayout"},
         // menu File/Exit
-        {"Analysis/IDR_CITM", ID_APP_EXIT, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CITM", ID_APP_EXIT, CensusKind_e::EXERCISED,
+         "WindowsGenericCommandsTour.ExitOfEachWindowAsksForTheModifiedImageAndEndsTheProgram"},
         // menu View/Toolbars...
         {"Analysis/IDR_CITM", ID_TOOLBAR_LIST, CensusKind_e::EXERCISED,
          "ShowToolbarsTour."
          "TheMainToolbarHiddenWithItsOwnButtonComesBackFromTheViewMenuOfEveryAnalysisWindow"},
         // menu View/Edit Toolbar...
-        {"Analysis/IDR_CITM", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CITM", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::EXERCISED,
+         "WindowsGenericCommandsTour.EditToolbarOfEachWindowTakesAButtonOffItsBarAndPutsItBack"},
         // menu File/Page Setup...
         {"Analysis/IDR_CITM", ID_FILE_PAGE_SETUP, CensusKind_e::EXERCISED,
          "SpectroscopyTour.MapsAndACitmMosaicPrintOnePageWithinTheMarginsSetUp"},
         // menu File/Print...
-        {"Analysis/IDR_CITM", ID_FILE_PRINT, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CITM", ID_FILE_PRINT, CensusKind_e::EXERCISED,
+         "WindowsGenericCommandsTour.ImagesAndMapsPrintAndPreviewAPageWithinTheMarginsSetUp"},
         // menu File/Print Preview...
         {"Analysis/IDR_CITM", ID_FILE_PRINT_PREVIEW, CensusKind_e::EXERCISED,
          "SpectroscopyTour.MapsAndACitmMosaicPrintOnePageWithinTheMarginsSetUp"},

@@ -471,13 +471,7 @@ protected:
     {
         if (::testing::AssertionResult started = Started(); !started)
             return started;
-        return Do("opening " + path.string(),
-                  [this, &path]
-                  {
-                      return App()->OpenDocumentFile(PathText(path))
-                                 ? ::testing::AssertionSuccess()
-                                 : ::testing::AssertionFailure() << "the file did not open";
-                  });
+        return OpenDocument(path);
     }
     // The program started, showing the analysis face.
     ::testing::AssertionResult Started()

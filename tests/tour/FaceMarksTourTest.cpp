@@ -130,17 +130,6 @@ protected:
         EXPECT_EQ(Title(ActiveWindow()), strFront);
         EXPECT_TRUE(MarksOnly(nFace, strWindow + " after its button"));
     }
-
-    ::testing::AssertionResult Open(const fs::path& path)
-    {
-        return Do("opening " + path.string(),
-                  [this, &path]
-                  {
-                      return App()->OpenDocumentFile(PathText(path))
-                                 ? ::testing::AssertionSuccess()
-                                 : ::testing::AssertionFailure() << "the file did not open";
-                  });
-    }
 };
 } // namespace
 
@@ -168,25 +157,26 @@ TEST_F(FaceMarksTour, EveryWindowOfTheAnalysisFaceMarksTheImageBrowserAndChoosin
     ASSERT_TRUE(tour_files::WriteLithoCurves(DataFolder() / "marks.litho.curves"));
     const std::vector<Window_t> arrWindows = {
         {"Analysis", [] { return ::testing::AssertionSuccess(); }},
-        {"Analysis/IDR_STM", [this] { return Open(DataFolder() / "marks.stp"); }},
-        {"Analysis/IDR_CURVE_IV", [this] { return Open(DataFolder() / "marks.cur"); }},
-        {"Analysis/IDR_CURVE_FZ", [this] { return Open(DataFolder() / "marks.fz.cur"); }},
-        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", [this] { return Open(DataFolder() / "marks.prf.cur"); }},
-        {"Analysis/IDR_CURVE_HISTOGRAM", [this] { return Open(DataFolder() / "marks.dst.cur"); }},
-        {"Analysis/IDR_CURVE_IZ", [this] { return Open(DataFolder() / "marks.iz.cur"); }},
-        {"Analysis/IDR_CURVE_ZV", [this] { return Open(DataFolder() / "marks.zv.cur"); }},
-        {"Analysis/IDR_CURVE", [this] { return Open(DataFolder() / "marks.gen.cur"); }},
+        {"Analysis/IDR_STM", [this] { return OpenDocument(DataFolder() / "marks.stp"); }},
+        {"Analysis/IDR_CURVE_IV", [this] { return OpenDocument(DataFolder() / "marks.cur"); }},
+        {"Analysis/IDR_CURVE_FZ", [this] { return OpenDocument(DataFolder() / "marks.fz.cur"); }},
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE",
+         [this] { return OpenDocument(DataFolder() / "marks.prf.cur"); }},
+        {"Analysis/IDR_CURVE_HISTOGRAM", [this] { return OpenDocument(DataFolder() / "marks.dst.cur"); }},
+        {"Analysis/IDR_CURVE_IZ", [this] { return OpenDocument(DataFolder() / "marks.iz.cur"); }},
+        {"Analysis/IDR_CURVE_ZV", [this] { return OpenDocument(DataFolder() / "marks.zv.cur"); }},
+        {"Analysis/IDR_CURVE", [this] { return OpenDocument(DataFolder() / "marks.gen.cur"); }},
         {"Analysis/IDR_GRAPH_GROUP",
          [this]
          {
              OnFileDialog(PathText(DataFolder() / "marks.stp"));
              return Menu("File/Open Images as group...");
          }},
-        {"Analysis/IDR_SPECTROSCOPY_IMAGING", [this] { return Open(DataFolder() / "ramps.gsi"); }},
-        {"Analysis/IDR_CITS", [this] { return Open(DataFolder() / "marks.gsi"); }},
-        {"Analysis/IDR_NEWMOVIE", [this] { return Open(DataFolder() / "marks.mpp"); }},
-        {"Analysis/IDR_ISOSURFACE", [this] { return Open(DataFolder() / "marks.ldos"); }},
-        {"Analysis/IDR_LITHO_CURVES", [this] { return Open(DataFolder() / "marks.litho.curves"); }},
+        {"Analysis/IDR_SPECTROSCOPY_IMAGING", [this] { return OpenDocument(DataFolder() / "ramps.gsi"); }},
+        {"Analysis/IDR_CITS", [this] { return OpenDocument(DataFolder() / "marks.gsi"); }},
+        {"Analysis/IDR_NEWMOVIE", [this] { return OpenDocument(DataFolder() / "marks.mpp"); }},
+        {"Analysis/IDR_ISOSURFACE", [this] { return OpenDocument(DataFolder() / "marks.ldos"); }},
+        {"Analysis/IDR_LITHO_CURVES", [this] { return OpenDocument(DataFolder() / "marks.litho.curves"); }},
         {"Analysis/IDR_BROWSER", [this] { return Menu("File/Open..."); }},
     };
     ASSERT_TRUE(Start());

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -23,20 +22,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-// 256 x 256 little-endian 16-bit values of a ramp, nothing before them: 131,072 bytes.
-bool WriteUnknownRamp(const fs::path& path)
-{
-    std::ofstream file(path, std::ios::binary);
-    for (int r = 0; r < 256; ++r)
-        for (int c = 0; c < 256; ++c)
-        {
-            const auto value = static_cast<std::uint16_t>(r * 16 + c);
-            file.put(static_cast<char>(value & 0xFF));
-            file.put(static_cast<char>(value >> 8));
-        }
-    return static_cast<bool>(file);
-}
-
 // Two sets of two sweeps of 50 little-endian floats, nothing before them: point j of line k of
 // set s holds 1000 s + 100 k + j.
 bool WriteRawSweeps(const fs::path& path)
@@ -76,8 +61,8 @@ protected:
 
 TEST_F(HeuristicOpenTour, AFileOfAnUnknownLayoutOpensByTheLayoutTheUserSavesAndThenWithoutTheDialog)
 {
-    ASSERT_TRUE(WriteUnknownRamp(DataFolder() / "unknown.raw"));
-    ASSERT_TRUE(WriteUnknownRamp(DataFolder() / "second.raw"));
+    ASSERT_TRUE(tour_files::WriteUnknownRamp(DataFolder() / "unknown.raw"));
+    ASSERT_TRUE(tour_files::WriteUnknownRamp(DataFolder() / "second.raw"));
     ASSERT_TRUE(Start());
     // The user picks the file, takes the suggested layout, saves it bound to "raw" and loads.
     OnDialog("Heuristic open",
@@ -125,7 +110,7 @@ TEST_F(HeuristicOpenTour, AFileOfAnUnknownLayoutOpensByTheLayoutTheUserSavesAndT
 
 TEST_F(HeuristicOpenTour, ALayoutThatDoesNotFitTheFileKeepsTheDialogOpenAndConfigurationsAreRemoved)
 {
-    ASSERT_TRUE(WriteUnknownRamp(DataFolder() / "unknown.bin"));
+    ASSERT_TRUE(tour_files::WriteUnknownRamp(DataFolder() / "unknown.bin"));
     ASSERT_TRUE(Start());
     OnDialog("Heuristic open",
              [this](CTourControls& dialog)

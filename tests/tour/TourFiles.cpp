@@ -282,6 +282,19 @@ bool WriteLithoCurves(const std::filesystem::path& path)
     return curves.SaveToFile(path.string().c_str());
 }
 
+bool WriteUnknownRamp(const std::filesystem::path& path)
+{
+    std::ofstream file(path, std::ios::binary);
+    for (int r = 0; r < 256; ++r)
+        for (int c = 0; c < 256; ++c)
+        {
+            const auto value = static_cast<std::uint16_t>(r * 16 + c);
+            file.put(static_cast<char>(value & 0xFF));
+            file.put(static_cast<char>(value >> 8));
+        }
+    return static_cast<bool>(file);
+}
+
 bool WriteBytes(const std::filesystem::path& path, const std::string& bytes)
 {
     std::ofstream file(path, std::ios::binary);

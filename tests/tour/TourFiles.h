@@ -62,6 +62,9 @@ bool WriteLithoCurves(const std::filesystem::path& path);
 bool WriteMovie(const std::filesystem::path& path);
 // A volume data set of a ball in a cube of 12 points a side, as the iso-surface window saves it.
 bool WriteBallVolume(const std::filesystem::path& path);
+// A file of no known layout: 256 x 256 little-endian 16-bit values of a ramp, nothing before them
+// (131,072 bytes), as a user's own instrument may leave it.
+bool WriteUnknownRamp(const std::filesystem::path& path);
 // The bytes as they stand, in a file of their own.
 bool WriteBytes(const std::filesystem::path& path, const std::string& bytes);
 // The file's bytes as they stand; none when it cannot be read.

@@ -679,6 +679,17 @@ std::vector<CString> TourTest::ListedFiles()
               });
 }
 
+::testing::AssertionResult TourTest::OpenDocument(const std::filesystem::path& path)
+{
+    return Do("opening " + path.string(),
+              [this, &path]
+              {
+                  return App()->OpenDocumentFile(PathText(path))
+                             ? ::testing::AssertionSuccess()
+                             : ::testing::AssertionFailure() << "the file did not open";
+              });
+}
+
 ::testing::AssertionResult TourTest::CloseWindow(CWnd* pWnd)
 {
     const CString strTitle = Title(pWnd);

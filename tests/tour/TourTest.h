@@ -144,6 +144,8 @@ protected:
     static std::vector<CString> ListedFiles();
     // A double click on the file in the list of the browser in front.
     ::testing::AssertionResult OpenListedFile(const CString& strName);
+    // The file opened as the desktop hands it to the program (a double click on it there), in front.
+    ::testing::AssertionResult OpenDocument(const std::filesystem::path& path);
     // The window whose title holds the text, brought to the front as a click on it does.
     ::testing::AssertionResult Activate(const CString& strTitlePart);
     // The window itself, where others share its title.
