@@ -388,6 +388,9 @@ constexpr unsigned ISOSURFACE_DIMENSION[] = {ID_DISPLAY_CHANGE_ISOVALUE, ID_DISP
 constexpr unsigned ISOSURFACE_PROCESS[] = {ID_PROCESS_FILTER_DUPLICATE, ID_PROCESS_FILTER_REVERSEZ,
                                            ID_PROCESS_FILTER_CREATE_STM_TYPE_IMAGE,
                                            ID_PROCESS_FILTER_CENTER_LDOS_DATA};
+// The CITM mosaic's own bar; its representation bar is the default one under the mosaic's name.
+constexpr unsigned CITM[] = {ID_DISPLAY_INFO,         SEP, ID_FILTER_SMOOTHCURRENT, ID_FILTER_SMOOTHCOSINE,
+                             ID_PROCESS_IZPLOT_POINT, SEP, ID_SCREEN_LUT_SETTING};
 constexpr unsigned NANOINDENTATION[] = {ID_CURVE_FZ_NANOINDENTATION};
 // The lithography-curves window's processes.
 constexpr unsigned LITHO_CURVES_PROCESSES[] = {ID_PROCESS_EXTRACT_CURVE,
@@ -433,6 +436,8 @@ inline constexpr ToolBarButtons_t TOOLBAR_BUTTONS[] = {
     {IDR_NEWMOVIE_INFORMATION, toolbar_buttons::NEWMOVIE_INFORMATION},
     {IDR_NEWMOVIE_PROCESSES, toolbar_buttons::NEWMOVIE_PROCESSES},
     {IDR_NEWMOVIE_FILTERS, toolbar_buttons::NEWMOVIE_FILTERS},
+    {IDR_CITM_MAINFRAME, toolbar_buttons::MAINFRAME_DEFAULT},
+    {IDR_CITM, toolbar_buttons::CITM},
     {IDR_SPECTROSCOPY_IMAGING_DISPLAY, toolbar_buttons::SPECTROSCOPY_IMAGING_DISPLAY},
     {IDR_SPECTROSCOPY_IMAGING_PROCESSES, toolbar_buttons::SPECTROSCOPY_IMAGING_PROCESSES},
     {IDR_SPECTROSCOPY_IMAGING_FILTERS, toolbar_buttons::SPECTROSCOPY_IMAGING_FILTERS},

@@ -2862,6 +2862,19 @@ const std::vector<CensusRow_t>& CommandCensus()
         // toolbar <0xe800>
         {"Acquisition", 39972, CensusKind_e::EXERCISED,
          "GeneralScreenToolbarTour.ItsButtonsSwitchThe3DPictureSetItsLookShowAViewerPauseAndClearTheImages"},
+        // toolbar "Citm Representation Toolbar"
+        {"Analysis/IDR_CITM", ID_ACQUISITION_GOBACK, CensusKind_e::EXERCISED,
+         "FaceMarksTour.EveryWindowOfTheAnalysisFaceMarksTheImageBrowserAndChoosingItKeepsTheWindowInFront"},
+        // toolbar "Citm Representation Toolbar"
+        {"Analysis/IDR_CITM", ID_DATA_ADQUISITION, CensusKind_e::EXERCISED,
+         "WindowsGenericCommandsTour.TheFaceItemsOfEachWindowSwitchTheFaceAndTheWindowWaitsForTheReturn"},
+        // toolbar "Citm Representation Toolbar"
+        {"Analysis/IDR_CITM", ID_LITHOGRAPHY, CensusKind_e::EXERCISED,
+         "WindowsGenericCommandsTour.TheFaceItemsOfEachWindowSwitchTheFaceAndTheWindowWaitsForTheReturn"},
+        // toolbar "Citm Representation Toolbar"
+        {"Analysis/IDR_CITM", ID_HELP_FINDER, CensusKind_e::CANNOT_WORK_HERE,
+         "no help files ship: the help commands open the program's Help folder only when one lies beside the "
+         "program"},
         // menu File/Open...
         {"Analysis/IDR_CITM", ID_FILE_OPEN, CensusKind_e::EXERCISED,
          "WindowsGenericCommandsTour.FileOpenOfEachWindowBringsTheBrowserInFront"},

@@ -155,6 +155,8 @@ TEST_F(FaceMarksTour, EveryWindowOfTheAnalysisFaceMarksTheImageBrowserAndChoosin
     ASSERT_TRUE(tour_files::WriteMovie(DataFolder() / "marks.mpp"));
     ASSERT_TRUE(tour_files::WriteBallVolume(DataFolder() / "marks.ldos"));
     ASSERT_TRUE(tour_files::WriteLithoCurves(DataFolder() / "marks.litho.curves"));
+    ASSERT_TRUE(tour_files::WriteBytes(DataFolder() / "marks.cim", cits_bytes::BinaryCitm(16, 16)));
+    ASSERT_TRUE(tour_files::WriteBytes(DataFolder() / "marks.stm", cits_bytes::SiblingTopography(16)));
     const std::vector<Window_t> arrWindows = {
         {"Analysis", [] { return ::testing::AssertionSuccess(); }},
         {"Analysis/IDR_STM", [this] { return OpenDocument(DataFolder() / "marks.stp"); }},
@@ -174,6 +176,7 @@ TEST_F(FaceMarksTour, EveryWindowOfTheAnalysisFaceMarksTheImageBrowserAndChoosin
          }},
         {"Analysis/IDR_SPECTROSCOPY_IMAGING", [this] { return OpenDocument(DataFolder() / "ramps.gsi"); }},
         {"Analysis/IDR_CITS", [this] { return OpenDocument(DataFolder() / "marks.gsi"); }},
+        {"Analysis/IDR_CITM", [this] { return OpenDocument(DataFolder() / "marks.cim"); }},
         {"Analysis/IDR_NEWMOVIE", [this] { return OpenDocument(DataFolder() / "marks.mpp"); }},
         {"Analysis/IDR_ISOSURFACE", [this] { return OpenDocument(DataFolder() / "marks.ldos"); }},
         {"Analysis/IDR_LITHO_CURVES", [this] { return OpenDocument(DataFolder() / "marks.litho.curves"); }},

@@ -113,7 +113,7 @@ protected:
     }
 
     // The bar that the edit sheet changes: the window's last shown toolbar with a name and a
-    // button; null when its bars hold none.
+    // button.
     static CToolBar* EditedBar()
     {
         CToolBar* pFound = nullptr;
@@ -233,23 +233,7 @@ TEST_F(WindowsGenericCommandsTour, EditToolbarOfEachWindowTakesAButtonOffItsBarA
         SCOPED_TRACE(pszWindow);
         ASSERT_TRUE(Bring(pszWindow));
         CToolBar* pBar = EditedBar();
-        if (!pBar)
-        {
-            // The mosaic's bars hold no button: the sheet still offers a page for each.
-            const std::size_t nBars = ToolBars().size();
-            OnDialog("Edit ToolBar",
-                     [&](CTourControls& sheet)
-                     {
-                         auto* pSheet = dynamic_cast<CEditToolBarPropertySheet*>(sheet.GetWindow());
-                         ASSERT_NE(pSheet, nullptr);
-                         EXPECT_EQ(static_cast<std::size_t>(pSheet->GetPageCount()), nBars) << pszWindow;
-                         EXPECT_TRUE(sheet.GetItems(IDC_ICONLISTBOX_DRAWING_SETTINGS).empty());
-                         EXPECT_TRUE(sheet.Press(IDOK));
-                     });
-            ASSERT_TRUE(Menu("View/Edit Toolbar..."));
-            EXPECT_GT(nBars, 0U) << pszWindow << " has no bar to edit";
-            continue;
-        }
+        ASSERT_NE(pBar, nullptr) << pszWindow << " shows no bar with a button";
         const CString strBar = Title(pBar);
         UINT nRemoved = 0;
         OnDialog("Edit ToolBar",
@@ -304,6 +288,7 @@ TEST_F(WindowsGenericCommandsTour, TheFaceItemsOfEachWindowSwitchTheFaceAndTheWi
         {GROUP, "Mode/Acquisition"},        {GROUP, "Mode/Lithography"},
         {MAPS, "Mode/Acquisition"},         {MAPS, "Mode/Lithography"},
         {CITS, "Mode/Acquisition"},         {CITS, "Mode/Lithography"},
+        {CITM, "Mode/Acquisition"},         {CITM, "Mode/Lithography"},
         {ISOSURFACE, "Mode/Acquisition"},   {ISOSURFACE, "Mode/Lithography"},
         {LITHO_CURVES, "Mode/Acquisition"}, {LITHO_CURVES, "Mode/Lithography"},
         {BROWSER, "Mode/Acquisition"},      {BROWSER, "Mode/Lithography"},
