@@ -615,7 +615,7 @@ const std::vector<CensusRow_t>& CommandCensus()
          "CurveWindowsCommandsTour.EachKindsWindowsFunctionGeneratorMakesACurveFromItsCurve"},
         // menu File/Exit
         {"Analysis/IDR_CURVE_FZ", ID_APP_EXIT, CensusKind_e::EXERCISED,
-         "CurveWindowsCommandsTour.TheEndFromEachKindsWindowAsksAboutItsChangedCurve"},
+         "CurveWindowsCommandsTour.TheEndFromEachKindsWindowAsksAboutItsChangedCurveAndSavesItWhenAsked"},
         // menu Edit/Copy to clipboard and a toolbar button
         {"Analysis/IDR_CURVE_FZ", ID_EDIT_COPYTOCLIPBOARD, CensusKind_e::EXERCISED,
          "CurveWindowsCommandsTour.EachKindsWindowCopiesItsCurveAsNumbersAndAsAPicture"},
@@ -769,7 +769,7 @@ const std::vector<CensusRow_t>& CommandCensus()
          "CurveWindowsCommandsTour.EachKindsWindowsFunctionGeneratorMakesACurveFromItsCurve"},
         // menu File/Exit
         {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_APP_EXIT, CensusKind_e::EXERCISED,
-         "CurveWindowsCommandsTour.TheEndFromEachKindsWindowAsksAboutItsChangedCurve"},
+         "CurveWindowsCommandsTour.TheEndFromEachKindsWindowAsksAboutItsChangedCurveAndSavesItWhenAsked"},
         // menu Edit/Copy to clipboard and a toolbar button
         {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_EDIT_COPYTOCLIPBOARD, CensusKind_e::EXERCISED,
          "CurveWindowsCommandsTour.EachKindsWindowCopiesItsCurveAsNumbersAndAsAPicture"},
@@ -884,7 +884,7 @@ const std::vector<CensusRow_t>& CommandCensus()
          "CurveWindowsCommandsTour.EachKindsWindowsFunctionGeneratorMakesACurveFromItsCurve"},
         // menu File/Exit
         {"Analysis/IDR_CURVE_HISTOGRAM", ID_APP_EXIT, CensusKind_e::EXERCISED,
-         "CurveWindowsCommandsTour.TheEndFromEachKindsWindowAsksAboutItsChangedCurve"},
+         "CurveWindowsCommandsTour.TheEndFromEachKindsWindowAsksAboutItsChangedCurveAndSavesItWhenAsked"},
         // menu Edit/Copy to clipboard
         {"Analysis/IDR_CURVE_HISTOGRAM", ID_EDIT_COPYTOCLIPBOARD, CensusKind_e::EXERCISED,
          "CurveWindowsCommandsTour.EachKindsWindowCopiesItsCurveAsNumbersAndAsAPicture"},
@@ -978,7 +978,7 @@ const std::vector<CensusRow_t>& CommandCensus()
          "CurveWindowsCommandsTour.EachKindsWindowsFunctionGeneratorMakesACurveFromItsCurve"},
         // menu File/Exit
         {"Analysis/IDR_CURVE_IZ", ID_APP_EXIT, CensusKind_e::EXERCISED,
-         "CurveWindowsCommandsTour.TheEndFromEachKindsWindowAsksAboutItsChangedCurve"},
+         "CurveWindowsCommandsTour.TheEndFromEachKindsWindowAsksAboutItsChangedCurveAndSavesItWhenAsked"},
         // menu Edit/Copy to clipboard and a toolbar button
         {"Analysis/IDR_CURVE_IZ", ID_EDIT_COPYTOCLIPBOARD, CensusKind_e::EXERCISED,
          "CurveWindowsCommandsTour.EachKindsWindowCopiesItsCurveAsNumbersAndAsAPicture"},
@@ -1106,7 +1106,7 @@ const std::vector<CensusRow_t>& CommandCensus()
          "CurveWindowsCommandsTour.EachKindsWindowsFunctionGeneratorMakesACurveFromItsCurve"},
         // menu File/Exit
         {"Analysis/IDR_CURVE_ZV", ID_APP_EXIT, CensusKind_e::EXERCISED,
-         "CurveWindowsCommandsTour.TheEndFromEachKindsWindowAsksAboutItsChangedCurve"},
+         "CurveWindowsCommandsTour.TheEndFromEachKindsWindowAsksAboutItsChangedCurveAndSavesItWhenAsked"},
         // menu Edit/Copy to clipboard and a toolbar button
         {"Analysis/IDR_CURVE_ZV", ID_EDIT_COPYTOCLIPBOARD, CensusKind_e::EXERCISED,
          "CurveWindowsCommandsTour.EachKindsWindowCopiesItsCurveAsNumbersAndAsAPicture"},
@@ -1233,7 +1233,7 @@ const std::vector<CensusRow_t>& CommandCensus()
          "CurveWindowsCommandsTour.EachKindsWindowsFunctionGeneratorMakesACurveFromItsCurve"},
         // menu File/Exit
         {"Analysis/IDR_CURVE", ID_APP_EXIT, CensusKind_e::EXERCISED,
-         "CurveWindowsCommandsTour.TheEndFromEachKindsWindowAsksAboutItsChangedCurve"},
+         "CurveWindowsCommandsTour.TheEndFromEachKindsWindowAsksAboutItsChangedCurveAndSavesItWhenAsked"},
         // menu Edit/Copy to clipboard and a toolbar button
         {"Analysis/IDR_CURVE", ID_EDIT_COPYTOCLIPBOARD, CensusKind_e::EXERCISED,
          "CurveWindowsCommandsTour.EachKindsWindowCopiesItsCurveAsNumbersAndAsAPicture"},

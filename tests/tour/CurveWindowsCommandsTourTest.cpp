@@ -69,6 +69,11 @@ protected:
         const auto* pView = dynamic_cast<CCurveView*>(ViewOf(pWindow));
         return pView ? pView->GetCurve() : nullptr;
     }
+    static double XRange(const CCurve* pCurve)
+    {
+        constexpr int LINEAR = CCurve::SCALE_LINEAR;
+        return pCurve->GetMaxX(LINEAR, LINEAR) - pCurve->GetMinX(LINEAR, LINEAR);
+    }
     ::testing::AssertionResult WriteKind(const CurveKind_t& kind) const
     {
         const fs::path file = DataFolder() / kind.File();
@@ -382,20 +387,17 @@ TEST_F(CurveWindowsCommandsTour, EachKindsWindowEditsTheButtonsOfItsOwnToolbars)
 }
 
 // From each kind's window the end asks about the window's changed curve: Cancel keeps the program
-// and the curve, and No at the last kind ends the program without writing a file.
-TEST_F(CurveWindowsCommandsTour, TheEndFromEachKindsWindowAsksAboutItsChangedCurve)
+// and the curve, Yes saves it under the name the user gives, and the next start opens that file in
+// a window of the kind with the curve as it was changed.
+TEST_F(CurveWindowsCommandsTour, TheEndFromEachKindsWindowAsksAboutItsChangedCurveAndSavesItWhenAsked)
 {
-    ASSERT_TRUE(Start());
-    for (const CurveKind_t& kind : CURVE_KINDS)
-        ASSERT_TRUE(WriteKind(kind));
-    const std::vector<std::string> arrFiles = FilesIn(DataFolder());
     for (const CurveKind_t& kind : CURVE_KINDS)
     {
         SCOPED_TRACE(kind.File());
-        const bool bLast = &kind == &CURVE_KINDS[std::size(CURVE_KINDS) - 1];
-        ASSERT_TRUE(Open(DataFolder() / kind.File()));
-        CMDIChildWnd* pOpened = nullptr;
-        ASSERT_TRUE(ShowKind(kind, &pOpened));
+        ASSERT_TRUE(WriteKind(kind));
+        ASSERT_TRUE(Start({(DataFolder() / kind.File()).string()}));
+        ASSERT_TRUE(ShowKind(kind));
+        const double lfXRange = XRange(CurveOf(ActiveWindow()));
         OnDialog("Recalibrate",
                  [](CTourControls& sheet)
                  {
@@ -404,29 +406,35 @@ TEST_F(CurveWindowsCommandsTour, TheEndFromEachKindsWindowAsksAboutItsChangedCur
                  });
         ASSERT_TRUE(Menu("Process/Recalibrate..."));
         CMDIChildWnd* pChanged = ActiveWindow();
-        ASSERT_NE(pChanged, pOpened) << WindowTitles();
         ASSERT_EQ(CensusWindow(ActiveView()), kind.pszWindow);
         CDocument* pDocument = ActiveView()->GetDocument();
         ASSERT_TRUE(pDocument && pDocument->IsModified());
+        const CString strQuestion = pDocument->GetTitle() + " not saved.\nDo you want to save it?";
 
-        OnBox(pDocument->GetTitle() + " not saved.\nDo you want to save it?", bLast ? IDNO : IDCANCEL);
+        OnBox(strQuestion, IDCANCEL);
         ASSERT_TRUE(Menu("File/Exit"));
-        if (bLast)
-        {
-            int iExitCode = -1;
-            ASSERT_TRUE(WaitForExit(&iExitCode));
-            EXPECT_EQ(iExitCode, 0);
-            EXPECT_EQ(FilesIn(DataFolder()), arrFiles) << "the end wrote a file";
-            break;
-        }
         const std::vector<CMDIChildWnd*> arrShown = Windows();
         ASSERT_NE(std::find(arrShown.begin(), arrShown.end(), pChanged), arrShown.end())
             << "Cancel closed the changed curve; there are " << WindowTitles();
         EXPECT_FALSE(IsQuitPosted());
-        ASSERT_TRUE(CloseDiscarding(pChanged));
-        if (CMDIChildWnd* pStill = WindowTitled(kind.File().c_str()))
-        {
-            ASSERT_TRUE(CloseWindow(pStill));
-        }
+
+        const std::string strKept = "kept." + std::string(kind.pszExtension);
+        ASSERT_TRUE(Activate(pChanged));
+        OnBox(strQuestion, IDYES);
+        OnFileDialog(PathText(DataFolder() / strKept));
+        ASSERT_TRUE(Menu("File/Exit"));
+        int iExitCode = -1;
+        ASSERT_TRUE(WaitForExit(&iExitCode));
+        EXPECT_EQ(iExitCode, 0);
+        ASSERT_TRUE(fs::exists(DataFolder() / strKept)) << "the answer Yes saved nothing";
+
+        ASSERT_TRUE(Start({(DataFolder() / strKept).string()}));
+        CMDIChildWnd* pKept = WindowTitled(strKept.c_str());
+        ASSERT_NE(pKept, nullptr) << WindowTitles();
+        EXPECT_EQ(CensusWindow(ViewOf(pKept)), kind.pszWindow);
+        const CCurve* pCurve = CurveOf(pKept);
+        ASSERT_NE(pCurve, nullptr);
+        EXPECT_NEAR(XRange(pCurve), 2.0 * lfXRange, 1e-9 * lfXRange) << "the curve as recalibrated";
+        ASSERT_TRUE(ExitDiscardingChanges(&iExitCode));
     }
 }
