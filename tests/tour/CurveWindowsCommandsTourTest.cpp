@@ -126,6 +126,53 @@ protected:
             OnBox("Save changes to", IDNO);
         return CloseWindow(pWindow);
     }
+    // The kind's display toolbar among the main window's toolbars; null when it does not show.
+    CZoltToolBar* DisplayBar(const CurveKind_t& kind) const
+    {
+        CArray<CZoltToolBar*>& arrBars = Frame()->GetToolBars();
+        for (int i = 0; i < arrBars.GetSize(); ++i)
+            if (Title(arrBars[i]) == kind.pszDisplayBar)
+                return arrBars[i];
+        ADD_FAILURE() << kind.pszDisplayBar << " does not show; the windows are " << WindowTitles();
+        return nullptr;
+    }
+    bool IsNormalButtonHidden(const CurveKind_t& kind) const
+    {
+        CZoltToolBar* pBar = DisplayBar(kind);
+        return pBar && pBar->SendMessage(TB_ISBUTTONHIDDEN, ID_CURVE_SHOW_NORMAL, 0) != 0;
+    }
+    // The next dialog is the toolbar editor: a page per toolbar of the window, and on the kind's
+    // display toolbar's page the normal display button taken off or put back, which the toolbar
+    // shows at once.
+    void OnToolbarEditor(const CurveKind_t& kind)
+    {
+        OnDialog("Edit ToolBar",
+                 [this, &kind](CTourControls& sheet)
+                 {
+                     auto* pSheet = dynamic_cast<CEditToolBarPropertySheet*>(sheet.GetWindow());
+                     ASSERT_NE(pSheet, nullptr);
+                     EXPECT_EQ(pSheet->GetPageCount(), Frame()->GetToolBars().GetSize());
+                     ASSERT_TRUE(ClickTab(pSheet, kind.pszDisplayBar));
+                     CEditToolBarPage* pPage = nullptr;
+                     for (int i = 0; i < pSheet->GetPageCount(); ++i)
+                         if (pSheet->GetActivePage() == pSheet->GetToolBarPage(i))
+                             pPage = pSheet->GetToolBarPage(i);
+                     ASSERT_NE(pPage, nullptr);
+                     const int nButton = DisplayBar(kind)->CommandToIndex(ID_CURVE_SHOW_NORMAL);
+                     int iItem = -1;
+                     for (int i = 0; i < pPage->GetList().GetCount(); ++i)
+                         if (pPage->GetMappedButton(i) == nButton)
+                             iItem = i;
+                     ASSERT_GE(iItem, 0) << "the page lists no normal display button";
+                     const bool bWasHidden = IsNormalButtonHidden(kind);
+                     EXPECT_EQ(pPage->IsItemMissing(iItem), bWasHidden);
+                     pPage->SelectItem(iItem);
+                     pPage->Toggle(true);
+                     EXPECT_EQ(pPage->IsItemMissing(iItem), !bWasHidden);
+                     EXPECT_EQ(IsNormalButtonHidden(kind), !bWasHidden) << "the toolbar did not change";
+                     EXPECT_TRUE(sheet.Press(IDOK));
+                 });
+    }
     // The print or its preview from the menu, into a PDF file that must hold a page of the curve.
     ::testing::AssertionResult PrintsAPage(const std::string& strItem, bool bPreview, const fs::path& pdf)
     {
@@ -331,58 +378,29 @@ TEST_F(CurveWindowsCommandsTour, EachKindsWindowsFaceButtonsReachTheOtherFacesAn
 }
 
 // From each kind's window Edit Toolbar... shows a page for each of the window's toolbars; the
-// kind's normal display button taken off its page leaves the toolbar at once and put back returns.
+// kind's normal display button taken off its page leaves the toolbar at once, stays off when the
+// toolbar is made anew for another window and back, and put back returns.
 TEST_F(CurveWindowsCommandsTour, EachKindsWindowEditsTheButtonsOfItsOwnToolbars)
 {
     ASSERT_TRUE(StartWithEveryKind());
-    for (const CurveKind_t& kind : CURVE_KINDS)
+    for (std::size_t k = 0; k < std::size(CURVE_KINDS); ++k)
     {
+        const CurveKind_t& kind = CURVE_KINDS[k];
         SCOPED_TRACE(kind.File());
         ASSERT_TRUE(ShowKind(kind));
-        CArray<CZoltToolBar*>& arrBars = Frame()->GetToolBars();
-        CZoltToolBar* pDisplayBar = nullptr;
-        std::string strBars;
-        for (int i = 0; i < arrBars.GetSize(); ++i)
+        ASSERT_NE(DisplayBar(kind), nullptr);
+        ASSERT_GE(DisplayBar(kind)->CommandToIndex(ID_CURVE_SHOW_NORMAL), 0)
+            << kind.pszDisplayBar << " holds no normal display button";
+        ASSERT_FALSE(IsNormalButtonHidden(kind));
+        for (const bool bTakenOff : {true, false})
         {
-            strBars += std::string(" \"") + Title(arrBars[i]).GetString() + "\"";
-            if (Title(arrBars[i]) == kind.pszDisplayBar)
-                pDisplayBar = arrBars[i];
+            OnToolbarEditor(kind);
+            ASSERT_TRUE(Menu("View/Edit Toolbar..."));
+            EXPECT_EQ(IsNormalButtonHidden(kind), bTakenOff);
+            ASSERT_TRUE(ShowKind(CURVE_KINDS[(k + 1) % std::size(CURVE_KINDS)]));
+            ASSERT_TRUE(ShowKind(kind));
+            EXPECT_EQ(IsNormalButtonHidden(kind), bTakenOff) << "after the toolbars were made anew";
         }
-        ASSERT_NE(pDisplayBar, nullptr) << "the window shows the toolbars" << strBars;
-        const int nButton = pDisplayBar->CommandToIndex(ID_CURVE_SHOW_NORMAL);
-        ASSERT_GE(nButton, 0) << kind.pszDisplayBar << " holds no normal display button";
-        const auto hidden = [pDisplayBar]
-        { return pDisplayBar->SendMessage(TB_ISBUTTONHIDDEN, ID_CURVE_SHOW_NORMAL, 0) != 0; };
-        ASSERT_FALSE(hidden());
-
-        OnDialog("Edit ToolBar",
-                 [&](CTourControls& sheet)
-                 {
-                     auto* pSheet = dynamic_cast<CEditToolBarPropertySheet*>(sheet.GetWindow());
-                     ASSERT_NE(pSheet, nullptr);
-                     EXPECT_EQ(pSheet->GetPageCount(), arrBars.GetSize());
-                     ASSERT_TRUE(ClickTab(pSheet, kind.pszDisplayBar));
-                     CEditToolBarPage* pPage = nullptr;
-                     for (int i = 0; i < pSheet->GetPageCount(); ++i)
-                         if (pSheet->GetActivePage() == pSheet->GetToolBarPage(i))
-                             pPage = pSheet->GetToolBarPage(i);
-                     ASSERT_NE(pPage, nullptr);
-                     int iItem = -1;
-                     for (int i = 0; i < pPage->GetList().GetCount(); ++i)
-                         if (pPage->GetMappedButton(i) == nButton)
-                             iItem = i;
-                     ASSERT_GE(iItem, 0) << "the page lists no normal display button";
-                     pPage->SelectItem(iItem);
-                     pPage->Toggle(true);
-                     EXPECT_TRUE(pPage->IsItemMissing(iItem));
-                     EXPECT_TRUE(hidden()) << "the button taken off stays in the toolbar";
-                     pPage->Toggle(true);
-                     EXPECT_FALSE(pPage->IsItemMissing(iItem));
-                     EXPECT_FALSE(hidden()) << "the button put back does not return";
-                     EXPECT_TRUE(sheet.Press(IDOK));
-                 });
-        ASSERT_TRUE(Menu("View/Edit Toolbar..."));
-        EXPECT_FALSE(hidden());
     }
 }
 
