@@ -302,6 +302,19 @@ TEST_F(CurveWindowsCommandsTour, EachKindsWindowCopiesItsCurveAsNumbersAndAsAPic
         EXPECT_EQ(std::count(strText.begin(), strText.end(), '\n'), pCurve->GetNumberOfPoints(0) - 1);
         EXPECT_EQ(strText.rfind(std::to_string(pCurve->GetX(0, 0)) + "\t", 0), 0u) << strText;
         EXPECT_FALSE(pClipboard->image().isNull());
+        // The copy carries the curve itself: pasted in the browser it opens in a window of its kind.
+        CMDIChildWnd* pWindow = ActiveWindow();
+        ASSERT_TRUE(Menu("File/Open..."));
+        const std::vector<CMDIChildWnd*> arrBefore = Windows();
+        ASSERT_TRUE(Menu("Edit/Paste"));
+        CMDIChildWnd* pPasted = ActiveWindow();
+        ASSERT_EQ(std::find(arrBefore.begin(), arrBefore.end(), pPasted), arrBefore.end())
+            << "the paste opened no window; there are " << WindowTitles();
+        EXPECT_EQ(CensusWindow(ViewOf(pPasted)), kind.pszWindow) << Title(pPasted).GetString();
+        ASSERT_NE(CurveOf(pPasted), nullptr);
+        EXPECT_EQ(CurveOf(pPasted)->CopyAsText(), pCurve->CopyAsText());
+        ASSERT_TRUE(CloseDiscarding(pPasted));
+        ASSERT_TRUE(Activate(pWindow));
 
         pClipboard->clear();
         ASSERT_TRUE(Menu("Edit/Copy as image"));
