@@ -92,16 +92,6 @@ protected:
         }
         return Start(arrFiles);
     }
-    ::testing::AssertionResult Open(const fs::path& file)
-    {
-        return Do("opening " + file.string(),
-                  [this, &file]
-                  {
-                      return App()->OpenDocumentFile(PathText(file))
-                                 ? ::testing::AssertionSuccess()
-                                 : ::testing::AssertionFailure() << "the file did not open";
-                  });
-    }
     // The kind's window in front, showing its curve; the window in *ppWindow.
     ::testing::AssertionResult ShowKind(const CurveKind_t& kind, CMDIChildWnd** ppWindow = nullptr)
     {
@@ -133,7 +123,7 @@ protected:
         for (int i = 0; i < arrBars.GetSize(); ++i)
             if (Title(arrBars[i]) == kind.pszDisplayBar)
                 return arrBars[i];
-        ADD_FAILURE() << kind.pszDisplayBar << " does not show; the windows are " << WindowTitles();
+        ADD_FAILURE() << kind.pszDisplayBar << " is not among the main window's toolbars";
         return nullptr;
     }
     bool IsNormalButtonHidden(const CurveKind_t& kind) const
