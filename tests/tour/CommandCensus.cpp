@@ -463,9 +463,11 @@ const std::vector<CensusRow_t>& CommandCensus()
          "no help files ship: the help commands open the program's Help folder only when one lies beside the "
          "program"},
         // menu File/Open... and a toolbar button
-        {"Analysis/IDR_CURVE_IV", ID_FILE_OPEN, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_IV", ID_FILE_OPEN, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour.EachKindsWindowOpensFilesFromTheBrowserAndByTheirLayout"},
         // menu File/Heuristic Open...
-        {"Analysis/IDR_CURVE_IV", ID_FILE_HEURISTICOPEN, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_IV", ID_FILE_HEURISTICOPEN, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour.EachKindsWindowOpensFilesFromTheBrowserAndByTheirLayout"},
         // menu File/Save As... and a toolbar button
         {"Analysis/IDR_CURVE_IV", ID_CURVE_SAVE_AS, CensusKind_e::EXERCISED,
          "AnalysisTour.ACurveSavedAsANewFileOpensAgainUnderItsName, "
@@ -585,15 +587,20 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CURVE_IV", ID_ACQUISITION_GOBACK, CensusKind_e::EXERCISED,
          "FaceMarksTour.EveryWindowOfTheAnalysisFaceMarksTheImageBrowserAndChoosingItKeepsTheWindowInFront"},
         // toolbar "Main Representation Toolbar"
-        {"Analysis/IDR_CURVE_IV", ID_DATA_ADQUISITION, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_IV", ID_DATA_ADQUISITION, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour."
+         "EachKindsWindowsFaceButtonsReachTheOtherFacesAndTheCurveWaitsForTheReturn"},
         // toolbar "Main Representation Toolbar"
-        {"Analysis/IDR_CURVE_IV", ID_LITHOGRAPHY, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_IV", ID_LITHOGRAPHY, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour."
+         "EachKindsWindowsFaceButtonsReachTheOtherFacesAndTheCurveWaitsForTheReturn"},
         // menu View/Toolbars... and a toolbar button
         {"Analysis/IDR_CURVE_IV", ID_TOOLBAR_LIST, CensusKind_e::EXERCISED,
          "ShowToolbarsTour."
          "TheMainToolbarHiddenWithItsOwnButtonComesBackFromTheViewMenuOfEveryAnalysisWindow"},
         // menu View/Edit Toolbar... and a toolbar button
-        {"Analysis/IDR_CURVE_IV", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_IV", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour.EachKindsWindowEditsTheButtonsOfItsOwnToolbars"},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_CURVE_IV", ID_HELP_FINDER, CensusKind_e::CANNOT_WORK_HERE,
          "no help files ship: the help commands open the program's Help folder only when one lies beside the "
@@ -602,24 +609,32 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CURVE_FZ", ID_FILE_OPEN, CensusKind_e::EXERCISED,
          "CurveCalibrationTour.TheNanoindentationButtonOfAForceCurveWindowOpensTheDialog"},
         // menu File/Heuristic Open...
-        {"Analysis/IDR_CURVE_FZ", ID_FILE_HEURISTICOPEN, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_FZ", ID_FILE_HEURISTICOPEN, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour.EachKindsWindowOpensFilesFromTheBrowserAndByTheirLayout"},
         // menu File/Save As... and a toolbar button
         {"Analysis/IDR_CURVE_FZ", ID_CURVE_SAVE_AS, CensusKind_e::EXERCISED,
          "CurveWindowsTour.EachKindOfCurveIsSavedAsItsKindsFileAndOpensAgainInItsKindsWindow"},
         // menu File/Page Setup...
-        {"Analysis/IDR_CURVE_FZ", ID_FILE_PAGE_SETUP, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_FZ", ID_FILE_PAGE_SETUP, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour.EachKindsWindowSetsUpItsPageAndPrintsAndPreviewsIt"},
         // menu File/Print... and a toolbar button
-        {"Analysis/IDR_CURVE_FZ", ID_FILE_PRINT, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_FZ", ID_FILE_PRINT, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour.EachKindsWindowSetsUpItsPageAndPrintsAndPreviewsIt"},
         // menu File/Print Preview
-        {"Analysis/IDR_CURVE_FZ", ID_FILE_PRINT_PREVIEW, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_FZ", ID_FILE_PRINT_PREVIEW, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour.EachKindsWindowSetsUpItsPageAndPrintsAndPreviewsIt"},
         // menu File/Function Generator...
-        {"Analysis/IDR_CURVE_FZ", ID_POLYNOMIAL, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_FZ", ID_POLYNOMIAL, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour.EachKindsWindowsFunctionGeneratorMakesACurveFromItsCurve"},
         // menu File/Exit
-        {"Analysis/IDR_CURVE_FZ", ID_APP_EXIT, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_FZ", ID_APP_EXIT, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour.TheEndFromEachKindsWindowAsksAboutItsChangedCurveAndSavesItWhenAsked"},
         // menu Edit/Copy to clipboard and a toolbar button
-        {"Analysis/IDR_CURVE_FZ", ID_EDIT_COPYTOCLIPBOARD, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_FZ", ID_EDIT_COPYTOCLIPBOARD, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour.EachKindsWindowCopiesItsCurveAsNumbersAndAsAPicture"},
         // menu Edit/Copy as image
-        {"Analysis/IDR_CURVE_FZ", ID_EDIT_CURVE_COPYONIMAGE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_FZ", ID_EDIT_CURVE_COPYONIMAGE, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour.EachKindsWindowCopiesItsCurveAsNumbersAndAsAPicture"},
         // menu Display/dF/dZ and a toolbar button
         {"Analysis/IDR_CURVE_FZ", ID_CURVE_SHOW_DERIVATE, CensusKind_e::EXERCISED,
          "CurveWindowsTour.TheSweepsAndTheDerivativeOfEachTypedCurveShowAndGoFromItsWindow"},
@@ -717,15 +732,20 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CURVE_FZ", ID_ACQUISITION_GOBACK, CensusKind_e::EXERCISED,
          "FaceMarksTour.EveryWindowOfTheAnalysisFaceMarksTheImageBrowserAndChoosingItKeepsTheWindowInFront"},
         // toolbar "Main Representation Toolbar"
-        {"Analysis/IDR_CURVE_FZ", ID_DATA_ADQUISITION, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_FZ", ID_DATA_ADQUISITION, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour."
+         "EachKindsWindowsFaceButtonsReachTheOtherFacesAndTheCurveWaitsForTheReturn"},
         // toolbar "Main Representation Toolbar"
-        {"Analysis/IDR_CURVE_FZ", ID_LITHOGRAPHY, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_FZ", ID_LITHOGRAPHY, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour."
+         "EachKindsWindowsFaceButtonsReachTheOtherFacesAndTheCurveWaitsForTheReturn"},
         // menu View/Toolbars... and a toolbar button
         {"Analysis/IDR_CURVE_FZ", ID_TOOLBAR_LIST, CensusKind_e::EXERCISED,
          "ShowToolbarsTour."
          "TheMainToolbarHiddenWithItsOwnButtonComesBackFromTheViewMenuOfEveryAnalysisWindow"},
         // menu View/Edit Toolbar... and a toolbar button
-        {"Analysis/IDR_CURVE_FZ", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_FZ", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour.EachKindsWindowEditsTheButtonsOfItsOwnToolbars"},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_CURVE_FZ", ID_HELP_FINDER, CensusKind_e::CANNOT_WORK_HERE,
          "no help files ship: the help commands open the program's Help folder only when one lies beside the "
@@ -740,26 +760,35 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CURVE_FZ", ID_CURVE_SHOW_LOGARITHM, CensusKind_e::NOT_TOURED,
          "disabled: only current curves take a logarithm"},
         // menu File/Open... and a toolbar button
-        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_FILE_OPEN, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_FILE_OPEN, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour.EachKindsWindowOpensFilesFromTheBrowserAndByTheirLayout"},
         // menu File/Heuristic Open...
-        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_FILE_HEURISTICOPEN, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_FILE_HEURISTICOPEN, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour.EachKindsWindowOpensFilesFromTheBrowserAndByTheirLayout"},
         // menu File/Save As... and a toolbar button
         {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_SAVE_AS, CensusKind_e::EXERCISED,
          "CurveWindowsTour.EachKindOfCurveIsSavedAsItsKindsFileAndOpensAgainInItsKindsWindow"},
         // menu File/Page Setup...
-        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_FILE_PAGE_SETUP, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_FILE_PAGE_SETUP, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour.EachKindsWindowSetsUpItsPageAndPrintsAndPreviewsIt"},
         // menu File/Print... and a toolbar button
-        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_FILE_PRINT, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_FILE_PRINT, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour.EachKindsWindowSetsUpItsPageAndPrintsAndPreviewsIt"},
         // menu File/Print Preview
-        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_FILE_PRINT_PREVIEW, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_FILE_PRINT_PREVIEW, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour.EachKindsWindowSetsUpItsPageAndPrintsAndPreviewsIt"},
         // menu File/Function Generator...
-        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_POLYNOMIAL, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_POLYNOMIAL, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour.EachKindsWindowsFunctionGeneratorMakesACurveFromItsCurve"},
         // menu File/Exit
-        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_APP_EXIT, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_APP_EXIT, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour.TheEndFromEachKindsWindowAsksAboutItsChangedCurveAndSavesItWhenAsked"},
         // menu Edit/Copy to clipboard and a toolbar button
-        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_EDIT_COPYTOCLIPBOARD, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_EDIT_COPYTOCLIPBOARD, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour.EachKindsWindowCopiesItsCurveAsNumbersAndAsAPicture"},
         // menu Edit/Copy as image
-        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_EDIT_CURVE_COPYONIMAGE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_EDIT_CURVE_COPYONIMAGE, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour.EachKindsWindowCopiesItsCurveAsNumbersAndAsAPicture"},
         // menu Display/Derivate and a toolbar button
         {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_SHOW_DERIVATE, CensusKind_e::EXERCISED,
          "CurveToolsThreeTour.AProfileShowsItsDerivativeAndItselfAgainAndResetUndoesItsLineFit"},
@@ -818,15 +847,20 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_ACQUISITION_GOBACK, CensusKind_e::EXERCISED,
          "FaceMarksTour.EveryWindowOfTheAnalysisFaceMarksTheImageBrowserAndChoosingItKeepsTheWindowInFront"},
         // toolbar "Main Representation Toolbar"
-        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_DATA_ADQUISITION, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_DATA_ADQUISITION, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour."
+         "EachKindsWindowsFaceButtonsReachTheOtherFacesAndTheCurveWaitsForTheReturn"},
         // toolbar "Main Representation Toolbar"
-        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_LITHOGRAPHY, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_LITHOGRAPHY, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour."
+         "EachKindsWindowsFaceButtonsReachTheOtherFacesAndTheCurveWaitsForTheReturn"},
         // menu View/Toolbars... and a toolbar button
         {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_TOOLBAR_LIST, CensusKind_e::EXERCISED,
          "ShowToolbarsTour."
          "TheMainToolbarHiddenWithItsOwnButtonComesBackFromTheViewMenuOfEveryAnalysisWindow"},
         // menu View/Edit Toolbar... and a toolbar button
-        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour.EachKindsWindowEditsTheButtonsOfItsOwnToolbars"},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_HELP_FINDER, CensusKind_e::CANNOT_WORK_HERE,
          "no help files ship: the help commands open the program's Help folder only when one lies beside the "
@@ -841,26 +875,35 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_SHOW_LOGARITHM, CensusKind_e::NOT_TOURED,
          "disabled: only current curves take a logarithm"},
         // menu File/Open... and a toolbar button
-        {"Analysis/IDR_CURVE_HISTOGRAM", ID_FILE_OPEN, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_HISTOGRAM", ID_FILE_OPEN, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour.EachKindsWindowOpensFilesFromTheBrowserAndByTheirLayout"},
         // menu File/Heuristic Open...
-        {"Analysis/IDR_CURVE_HISTOGRAM", ID_FILE_HEURISTICOPEN, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_HISTOGRAM", ID_FILE_HEURISTICOPEN, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour.EachKindsWindowOpensFilesFromTheBrowserAndByTheirLayout"},
         // menu File/Save As...
         {"Analysis/IDR_CURVE_HISTOGRAM", ID_CURVE_SAVE_AS, CensusKind_e::EXERCISED,
          "CurveWindowsTour.EachKindOfCurveIsSavedAsItsKindsFileAndOpensAgainInItsKindsWindow"},
         // menu File/Page Setup...
-        {"Analysis/IDR_CURVE_HISTOGRAM", ID_FILE_PAGE_SETUP, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_HISTOGRAM", ID_FILE_PAGE_SETUP, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour.EachKindsWindowSetsUpItsPageAndPrintsAndPreviewsIt"},
         // menu File/Print...
-        {"Analysis/IDR_CURVE_HISTOGRAM", ID_FILE_PRINT, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_HISTOGRAM", ID_FILE_PRINT, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour.EachKindsWindowSetsUpItsPageAndPrintsAndPreviewsIt"},
         // menu File/Print Preview
-        {"Analysis/IDR_CURVE_HISTOGRAM", ID_FILE_PRINT_PREVIEW, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_HISTOGRAM", ID_FILE_PRINT_PREVIEW, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour.EachKindsWindowSetsUpItsPageAndPrintsAndPreviewsIt"},
         // menu File/Function Generator...
-        {"Analysis/IDR_CURVE_HISTOGRAM", ID_POLYNOMIAL, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_HISTOGRAM", ID_POLYNOMIAL, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour.EachKindsWindowsFunctionGeneratorMakesACurveFromItsCurve"},
         // menu File/Exit
-        {"Analysis/IDR_CURVE_HISTOGRAM", ID_APP_EXIT, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_HISTOGRAM", ID_APP_EXIT, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour.TheEndFromEachKindsWindowAsksAboutItsChangedCurveAndSavesItWhenAsked"},
         // menu Edit/Copy to clipboard
-        {"Analysis/IDR_CURVE_HISTOGRAM", ID_EDIT_COPYTOCLIPBOARD, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_HISTOGRAM", ID_EDIT_COPYTOCLIPBOARD, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour.EachKindsWindowCopiesItsCurveAsNumbersAndAsAPicture"},
         // menu Edit/Copy as image
-        {"Analysis/IDR_CURVE_HISTOGRAM", ID_EDIT_CURVE_COPYONIMAGE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_HISTOGRAM", ID_EDIT_CURVE_COPYONIMAGE, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour.EachKindsWindowCopiesItsCurveAsNumbersAndAsAPicture"},
         // menu Display/Info... and a toolbar button
         {"Analysis/IDR_CURVE_HISTOGRAM", ID_CURVE_DISPLAY_INFO, CensusKind_e::TRIGGERED, ""},
         // menu Process/Change Curve type...
@@ -892,15 +935,20 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CURVE_HISTOGRAM", ID_ACQUISITION_GOBACK, CensusKind_e::EXERCISED,
          "FaceMarksTour.EveryWindowOfTheAnalysisFaceMarksTheImageBrowserAndChoosingItKeepsTheWindowInFront"},
         // toolbar "Main Representation Toolbar"
-        {"Analysis/IDR_CURVE_HISTOGRAM", ID_DATA_ADQUISITION, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_HISTOGRAM", ID_DATA_ADQUISITION, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour."
+         "EachKindsWindowsFaceButtonsReachTheOtherFacesAndTheCurveWaitsForTheReturn"},
         // toolbar "Main Representation Toolbar"
-        {"Analysis/IDR_CURVE_HISTOGRAM", ID_LITHOGRAPHY, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_HISTOGRAM", ID_LITHOGRAPHY, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour."
+         "EachKindsWindowsFaceButtonsReachTheOtherFacesAndTheCurveWaitsForTheReturn"},
         // menu View/Toolbars... and a toolbar button
         {"Analysis/IDR_CURVE_HISTOGRAM", ID_TOOLBAR_LIST, CensusKind_e::EXERCISED,
          "ShowToolbarsTour."
          "TheMainToolbarHiddenWithItsOwnButtonComesBackFromTheViewMenuOfEveryAnalysisWindow"},
         // menu View/Edit Toolbar... and a toolbar button
-        {"Analysis/IDR_CURVE_HISTOGRAM", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_HISTOGRAM", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour.EachKindsWindowEditsTheButtonsOfItsOwnToolbars"},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_CURVE_HISTOGRAM", ID_HELP_FINDER, CensusKind_e::CANNOT_WORK_HERE,
          "no help files ship: the help commands open the program's Help folder only when one lies beside the "
@@ -921,26 +969,35 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CURVE_HISTOGRAM", ID_CURVE_RESET, CensusKind_e::EXERCISED,
          "CurveWindowsTour.AHistogramsNormalButtonKeepsItsDrawingSettingsAndResetBringsBackItsFirstLook"},
         // menu File/Open... and a toolbar button
-        {"Analysis/IDR_CURVE_IZ", ID_FILE_OPEN, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_IZ", ID_FILE_OPEN, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour.EachKindsWindowOpensFilesFromTheBrowserAndByTheirLayout"},
         // menu File/Heuristic Open...
-        {"Analysis/IDR_CURVE_IZ", ID_FILE_HEURISTICOPEN, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_IZ", ID_FILE_HEURISTICOPEN, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour.EachKindsWindowOpensFilesFromTheBrowserAndByTheirLayout"},
         // menu File/Save As... and a toolbar button
         {"Analysis/IDR_CURVE_IZ", ID_CURVE_SAVE_AS, CensusKind_e::EXERCISED,
          "CurveWindowsTour.EachKindOfCurveIsSavedAsItsKindsFileAndOpensAgainInItsKindsWindow"},
         // menu File/Page Setup...
-        {"Analysis/IDR_CURVE_IZ", ID_FILE_PAGE_SETUP, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_IZ", ID_FILE_PAGE_SETUP, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour.EachKindsWindowSetsUpItsPageAndPrintsAndPreviewsIt"},
         // menu File/Print... and a toolbar button
-        {"Analysis/IDR_CURVE_IZ", ID_FILE_PRINT, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_IZ", ID_FILE_PRINT, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour.EachKindsWindowSetsUpItsPageAndPrintsAndPreviewsIt"},
         // menu File/Print Preview
-        {"Analysis/IDR_CURVE_IZ", ID_FILE_PRINT_PREVIEW, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_IZ", ID_FILE_PRINT_PREVIEW, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour.EachKindsWindowSetsUpItsPageAndPrintsAndPreviewsIt"},
         // menu File/Function Generator...
-        {"Analysis/IDR_CURVE_IZ", ID_POLYNOMIAL, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_IZ", ID_POLYNOMIAL, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour.EachKindsWindowsFunctionGeneratorMakesACurveFromItsCurve"},
         // menu File/Exit
-        {"Analysis/IDR_CURVE_IZ", ID_APP_EXIT, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_IZ", ID_APP_EXIT, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour.TheEndFromEachKindsWindowAsksAboutItsChangedCurveAndSavesItWhenAsked"},
         // menu Edit/Copy to clipboard and a toolbar button
-        {"Analysis/IDR_CURVE_IZ", ID_EDIT_COPYTOCLIPBOARD, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_IZ", ID_EDIT_COPYTOCLIPBOARD, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour.EachKindsWindowCopiesItsCurveAsNumbersAndAsAPicture"},
         // menu Edit/Copy as image
-        {"Analysis/IDR_CURVE_IZ", ID_EDIT_CURVE_COPYONIMAGE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_IZ", ID_EDIT_CURVE_COPYONIMAGE, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour.EachKindsWindowCopiesItsCurveAsNumbersAndAsAPicture"},
         // menu Display/IZ and a toolbar button
         {"Analysis/IDR_CURVE_IZ", ID_CURVE_SHOW_NORMAL, CensusKind_e::EXERCISED,
          "CurveToolsThreeTour.TypedAndUntypedCurvesShowTheirOtherStatesAndThemselvesAgain"},
@@ -1018,15 +1075,20 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CURVE_IZ", ID_ACQUISITION_GOBACK, CensusKind_e::EXERCISED,
          "FaceMarksTour.EveryWindowOfTheAnalysisFaceMarksTheImageBrowserAndChoosingItKeepsTheWindowInFront"},
         // toolbar "Main Representation Toolbar"
-        {"Analysis/IDR_CURVE_IZ", ID_DATA_ADQUISITION, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_IZ", ID_DATA_ADQUISITION, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour."
+         "EachKindsWindowsFaceButtonsReachTheOtherFacesAndTheCurveWaitsForTheReturn"},
         // toolbar "Main Representation Toolbar"
-        {"Analysis/IDR_CURVE_IZ", ID_LITHOGRAPHY, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_IZ", ID_LITHOGRAPHY, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour."
+         "EachKindsWindowsFaceButtonsReachTheOtherFacesAndTheCurveWaitsForTheReturn"},
         // menu View/Toolbars... and a toolbar button
         {"Analysis/IDR_CURVE_IZ", ID_TOOLBAR_LIST, CensusKind_e::EXERCISED,
          "ShowToolbarsTour."
          "TheMainToolbarHiddenWithItsOwnButtonComesBackFromTheViewMenuOfEveryAnalysisWindow"},
         // menu View/Edit Toolbar... and a toolbar button
-        {"Analysis/IDR_CURVE_IZ", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_IZ", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour.EachKindsWindowEditsTheButtonsOfItsOwnToolbars"},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_CURVE_IZ", ID_HELP_FINDER, CensusKind_e::CANNOT_WORK_HERE,
          "no help files ship: the help commands open the program's Help folder only when one lies beside the "
@@ -1035,26 +1097,35 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CURVE_IZ", ID_CURVE_SHOW_DERIVATE_NORMALIZE, CensusKind_e::NOT_TOURED,
          "disabled: only a current-voltage curve takes a normalised derivative"},
         // menu File/Open... and a toolbar button
-        {"Analysis/IDR_CURVE_ZV", ID_FILE_OPEN, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_ZV", ID_FILE_OPEN, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour.EachKindsWindowOpensFilesFromTheBrowserAndByTheirLayout"},
         // menu File/Heuristic Open...
-        {"Analysis/IDR_CURVE_ZV", ID_FILE_HEURISTICOPEN, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_ZV", ID_FILE_HEURISTICOPEN, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour.EachKindsWindowOpensFilesFromTheBrowserAndByTheirLayout"},
         // menu File/Save As... and a toolbar button
         {"Analysis/IDR_CURVE_ZV", ID_CURVE_SAVE_AS, CensusKind_e::EXERCISED,
          "CurveWindowsTour.EachKindOfCurveIsSavedAsItsKindsFileAndOpensAgainInItsKindsWindow"},
         // menu File/Page Setup...
-        {"Analysis/IDR_CURVE_ZV", ID_FILE_PAGE_SETUP, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_ZV", ID_FILE_PAGE_SETUP, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour.EachKindsWindowSetsUpItsPageAndPrintsAndPreviewsIt"},
         // menu File/Print... and a toolbar button
-        {"Analysis/IDR_CURVE_ZV", ID_FILE_PRINT, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_ZV", ID_FILE_PRINT, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour.EachKindsWindowSetsUpItsPageAndPrintsAndPreviewsIt"},
         // menu File/Print Preview
-        {"Analysis/IDR_CURVE_ZV", ID_FILE_PRINT_PREVIEW, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_ZV", ID_FILE_PRINT_PREVIEW, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour.EachKindsWindowSetsUpItsPageAndPrintsAndPreviewsIt"},
         // menu File/Function Generator...
-        {"Analysis/IDR_CURVE_ZV", ID_POLYNOMIAL, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_ZV", ID_POLYNOMIAL, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour.EachKindsWindowsFunctionGeneratorMakesACurveFromItsCurve"},
         // menu File/Exit
-        {"Analysis/IDR_CURVE_ZV", ID_APP_EXIT, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_ZV", ID_APP_EXIT, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour.TheEndFromEachKindsWindowAsksAboutItsChangedCurveAndSavesItWhenAsked"},
         // menu Edit/Copy to clipboard and a toolbar button
-        {"Analysis/IDR_CURVE_ZV", ID_EDIT_COPYTOCLIPBOARD, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_ZV", ID_EDIT_COPYTOCLIPBOARD, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour.EachKindsWindowCopiesItsCurveAsNumbersAndAsAPicture"},
         // menu Edit/Copy as image
-        {"Analysis/IDR_CURVE_ZV", ID_EDIT_CURVE_COPYONIMAGE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_ZV", ID_EDIT_CURVE_COPYONIMAGE, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour.EachKindsWindowCopiesItsCurveAsNumbersAndAsAPicture"},
         // menu Display/ZV and a toolbar button
         {"Analysis/IDR_CURVE_ZV", ID_CURVE_SHOW_NORMAL, CensusKind_e::EXERCISED,
          "CurveToolsThreeTour.TypedAndUntypedCurvesShowTheirOtherStatesAndThemselvesAgain"},
@@ -1128,15 +1199,20 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CURVE_ZV", ID_ACQUISITION_GOBACK, CensusKind_e::EXERCISED,
          "FaceMarksTour.EveryWindowOfTheAnalysisFaceMarksTheImageBrowserAndChoosingItKeepsTheWindowInFront"},
         // toolbar "Main Representation Toolbar"
-        {"Analysis/IDR_CURVE_ZV", ID_DATA_ADQUISITION, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_ZV", ID_DATA_ADQUISITION, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour."
+         "EachKindsWindowsFaceButtonsReachTheOtherFacesAndTheCurveWaitsForTheReturn"},
         // toolbar "Main Representation Toolbar"
-        {"Analysis/IDR_CURVE_ZV", ID_LITHOGRAPHY, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_ZV", ID_LITHOGRAPHY, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour."
+         "EachKindsWindowsFaceButtonsReachTheOtherFacesAndTheCurveWaitsForTheReturn"},
         // menu View/Toolbars... and a toolbar button
         {"Analysis/IDR_CURVE_ZV", ID_TOOLBAR_LIST, CensusKind_e::EXERCISED,
          "ShowToolbarsTour."
          "TheMainToolbarHiddenWithItsOwnButtonComesBackFromTheViewMenuOfEveryAnalysisWindow"},
         // menu View/Edit Toolbar... and a toolbar button
-        {"Analysis/IDR_CURVE_ZV", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_ZV", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour.EachKindsWindowEditsTheButtonsOfItsOwnToolbars"},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_CURVE_ZV", ID_HELP_FINDER, CensusKind_e::CANNOT_WORK_HERE,
          "no help files ship: the help commands open the program's Help folder only when one lies beside the "
@@ -1148,26 +1224,35 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CURVE_ZV", ID_CURVE_SHOW_LOGARITHM, CensusKind_e::NOT_TOURED,
          "disabled: only current curves take a logarithm"},
         // menu File/Open... and a toolbar button
-        {"Analysis/IDR_CURVE", ID_FILE_OPEN, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE", ID_FILE_OPEN, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour.EachKindsWindowOpensFilesFromTheBrowserAndByTheirLayout"},
         // menu File/Heuristic Open...
-        {"Analysis/IDR_CURVE", ID_FILE_HEURISTICOPEN, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE", ID_FILE_HEURISTICOPEN, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour.EachKindsWindowOpensFilesFromTheBrowserAndByTheirLayout"},
         // menu File/Save As... and a toolbar button
         {"Analysis/IDR_CURVE", ID_CURVE_SAVE_AS, CensusKind_e::EXERCISED,
          "CurveWindowsTour.EachKindOfCurveIsSavedAsItsKindsFileAndOpensAgainInItsKindsWindow"},
         // menu File/Page Setup...
-        {"Analysis/IDR_CURVE", ID_FILE_PAGE_SETUP, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE", ID_FILE_PAGE_SETUP, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour.EachKindsWindowSetsUpItsPageAndPrintsAndPreviewsIt"},
         // menu File/Print... and a toolbar button
-        {"Analysis/IDR_CURVE", ID_FILE_PRINT, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE", ID_FILE_PRINT, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour.EachKindsWindowSetsUpItsPageAndPrintsAndPreviewsIt"},
         // menu File/Print Preview
-        {"Analysis/IDR_CURVE", ID_FILE_PRINT_PREVIEW, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE", ID_FILE_PRINT_PREVIEW, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour.EachKindsWindowSetsUpItsPageAndPrintsAndPreviewsIt"},
         // menu File/Function Generator...
-        {"Analysis/IDR_CURVE", ID_POLYNOMIAL, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE", ID_POLYNOMIAL, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour.EachKindsWindowsFunctionGeneratorMakesACurveFromItsCurve"},
         // menu File/Exit
-        {"Analysis/IDR_CURVE", ID_APP_EXIT, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE", ID_APP_EXIT, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour.TheEndFromEachKindsWindowAsksAboutItsChangedCurveAndSavesItWhenAsked"},
         // menu Edit/Copy to clipboard and a toolbar button
-        {"Analysis/IDR_CURVE", ID_EDIT_COPYTOCLIPBOARD, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE", ID_EDIT_COPYTOCLIPBOARD, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour.EachKindsWindowCopiesItsCurveAsNumbersAndAsAPicture"},
         // menu Edit/Copy as image
-        {"Analysis/IDR_CURVE", ID_EDIT_CURVE_COPYONIMAGE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE", ID_EDIT_CURVE_COPYONIMAGE, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour.EachKindsWindowCopiesItsCurveAsNumbersAndAsAPicture"},
         // menu Display/Derivate and a toolbar button
         {"Analysis/IDR_CURVE", ID_CURVE_SHOW_DERIVATE, CensusKind_e::EXERCISED,
          "CurveToolsThreeTour.TypedAndUntypedCurvesShowTheirOtherStatesAndThemselvesAgain"},
@@ -1247,15 +1332,20 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CURVE", ID_ACQUISITION_GOBACK, CensusKind_e::EXERCISED,
          "FaceMarksTour.EveryWindowOfTheAnalysisFaceMarksTheImageBrowserAndChoosingItKeepsTheWindowInFront"},
         // toolbar "Main Representation Toolbar"
-        {"Analysis/IDR_CURVE", ID_DATA_ADQUISITION, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE", ID_DATA_ADQUISITION, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour."
+         "EachKindsWindowsFaceButtonsReachTheOtherFacesAndTheCurveWaitsForTheReturn"},
         // toolbar "Main Representation Toolbar"
-        {"Analysis/IDR_CURVE", ID_LITHOGRAPHY, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE", ID_LITHOGRAPHY, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour."
+         "EachKindsWindowsFaceButtonsReachTheOtherFacesAndTheCurveWaitsForTheReturn"},
         // menu View/Toolbars... and a toolbar button
         {"Analysis/IDR_CURVE", ID_TOOLBAR_LIST, CensusKind_e::EXERCISED,
          "ShowToolbarsTour."
          "TheMainToolbarHiddenWithItsOwnButtonComesBackFromTheViewMenuOfEveryAnalysisWindow"},
         // menu View/Edit Toolbar... and a toolbar button
-        {"Analysis/IDR_CURVE", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::EXERCISED,
+         "CurveWindowsCommandsTour.EachKindsWindowEditsTheButtonsOfItsOwnToolbars"},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_CURVE", ID_HELP_FINDER, CensusKind_e::CANNOT_WORK_HERE,
          "no help files ship: the help commands open the program's Help folder only when one lies beside the "

@@ -35,22 +35,6 @@ protected:
             return ::testing::AssertionFailure() << "the formula's run never ended";
         return ::testing::AssertionSuccess();
     }
-    void ExpectFormulaOpensAWindow(const CString& strFormula)
-    {
-        OnDialog(CAPTION,
-                 [strFormula](CTourControls& dialog)
-                 {
-                     ASSERT_TRUE(dialog.Type(IDC_EDIT_POLYNOMIAL, strFormula));
-                     ASSERT_TRUE(dialog.Press(ID_MAKE_PREVIEW));
-                     ASSERT_TRUE(PumpMessagesUntil([&] { return dialog.IsEnabled(IDCREATE); }, WAIT_BOUND_MS))
-                         << "the formula was not computed: "
-                         << dialog.GetText(IDC_EDIT_COMP_RESULTS).GetString();
-                     EXPECT_EQ(dialog.GetText(IDC_EDIT_COMP_RESULTS),
-                               "Expression compilation was done succesfully.\n");
-                     ASSERT_TRUE(dialog.Press(IDCREATE));
-                     ASSERT_TRUE(dialog.Press(IDCANCEL));
-                 });
-    }
 };
 } // namespace
 
@@ -59,7 +43,7 @@ TEST_F(FunctionGeneratorTour, TheImageViewsFormulaSamplesTheImageIntoANewImage)
     ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "ramp.stp"));
     ASSERT_TRUE(Start({(DataFolder() / "ramp.stp").string()}));
     ASSERT_TRUE(Activate("ramp.stp"));
-    ExpectFormulaOpensAWindow("2dSPM(x, y) * 2");
+    OnFunctionGenerator("2dSPM(x, y) * 2");
     ASSERT_TRUE(Menu("File/Function Generator..."));
     CMDIChildWnd* pWindow = WindowTitled("Generated Function");
     ASSERT_NE(pWindow, nullptr) << WindowTitles();
@@ -81,7 +65,7 @@ TEST_F(FunctionGeneratorTour, TheCurveViewsFormulaMakesACurve)
     ASSERT_TRUE(tour_files::WriteCurve(DataFolder() / "curve.iv.cur"));
     ASSERT_TRUE(Start({(DataFolder() / "curve.iv.cur").string()}));
     ASSERT_TRUE(Activate("curve.iv.cur"));
-    ExpectFormulaOpensAWindow("1dSPM(x) + 1");
+    OnFunctionGenerator("1dSPM(x) + 1");
     ASSERT_TRUE(Menu("File/Function Generator..."));
     CMDIChildWnd* pWindow = WindowTitled("Generated Function");
     ASSERT_NE(pWindow, nullptr) << WindowTitles();
@@ -91,7 +75,7 @@ TEST_F(FunctionGeneratorTour, TheCurveViewsFormulaMakesACurve)
 TEST_F(FunctionGeneratorTour, TheMainFramesFormulaMakesAnImageWithoutAnyDocument)
 {
     ASSERT_TRUE(Start());
-    ExpectFormulaOpensAWindow("sin(x) * cos(y)");
+    OnFunctionGenerator("sin(x) * cos(y)");
     ASSERT_TRUE(Menu("File/Function Generator..."));
     EXPECT_NE(WindowTitled("Generated Function"), nullptr) << WindowTitles();
 }

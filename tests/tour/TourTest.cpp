@@ -733,6 +733,22 @@ void TourTest::OnFileDialog(const CString& strName)
         });
 }
 
+void TourTest::OnFunctionGenerator(const CString& strFormula)
+{
+    OnDialog("Function generator",
+             [strFormula](CTourControls& dialog)
+             {
+                 ASSERT_TRUE(dialog.Type(IDC_EDIT_POLYNOMIAL, strFormula));
+                 ASSERT_TRUE(dialog.Press(ID_MAKE_PREVIEW));
+                 ASSERT_TRUE(PumpMessagesUntil([&] { return dialog.IsEnabled(IDCREATE); }, WAIT_BOUND_MS))
+                     << "the formula was not computed: " << dialog.GetText(IDC_EDIT_COMP_RESULTS).GetString();
+                 EXPECT_EQ(dialog.GetText(IDC_EDIT_COMP_RESULTS),
+                           "Expression compilation was done succesfully.\n");
+                 ASSERT_TRUE(dialog.Press(IDCREATE));
+                 ASSERT_TRUE(dialog.Press(IDCANCEL));
+             });
+}
+
 void TourTest::ChooseShippedHead(int iHead) const
 {
     std::ofstream user(m_programFolder / "Ini" / "Zolt.ini");

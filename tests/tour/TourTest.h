@@ -201,6 +201,9 @@ protected:
     // The next file dialog gets the name typed into its name box (a relative one lies in the
     // folder the dialog shows) and is accepted.
     void OnFileDialog(const CString& strName);
+    // The next dialog is the function generator: the formula typed and computed, its result
+    // created in a window of its own, and the dialog closed.
+    void OnFunctionGenerator(const CString& strFormula);
 
     // Waits, bounded, while the program runs, until done() holds; fails naming what it waited for,
     // and on any box or dialog that came meanwhile.
