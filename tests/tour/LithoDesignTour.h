@@ -7,6 +7,7 @@
 #include "litho/LithoDesignView.h"
 #include "litho/MainLithoFrame.h"
 #include "litho/instructions/LithoInstBlock.h"
+#include "resources/Resource.h"
 #include "tour/TourControls.h"
 #include "tour/TourTest.h"
 
@@ -30,6 +31,15 @@ protected:
         const CLithoCodeManager* pManager = GetLithoCodeManager();
         const CLithoInstBlock* pProgram = pManager ? pManager->GetProgram() : nullptr;
         return pProgram ? pProgram->GetChildCount() : -1;
+    }
+    // The page of the colour settings' sheet that holds the dot size; null when none does.
+    static CWnd* DotSizePage(const CTourControls& sheet)
+    {
+        for (CWnd* pPage = sheet.GetWindow()->GetWindow(GW_CHILD); pPage;
+             pPage = pPage->GetWindow(GW_HWNDNEXT))
+            if (pPage->GetDlgItem(IDC_EDIT_DOT_SIZE))
+                return pPage;
+        return nullptr;
     }
     // A left click, or a right one with bRight, on the design at (x, y) nm.
     ::testing::AssertionResult ClickAt(double x, double y, bool bRight = false)
