@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "data/ImageSTM.h"
 #include "litho/LithoCodeManager.h"
 #include "litho/LithoCodeView.h"
+#include "litho/LithoDesignDoc.h"
 #include "litho/LithoDesignView.h"
 #include "litho/MainLithoFrame.h"
 #include "litho/instructions/LithoInstBlock.h"
@@ -31,6 +33,14 @@ protected:
         const CLithoCodeManager* pManager = GetLithoCodeManager();
         const CLithoInstBlock* pProgram = pManager ? pManager->GetProgram() : nullptr;
         return pProgram ? pProgram->GetChildCount() : -1;
+    }
+    // The number of columns of the design's background image; 0 without one.
+    static int BackgroundColumns()
+    {
+        const CLithoDesignView* pDesign = Design();
+        const auto* pImage =
+            pDesign ? dynamic_cast<const CImageSTM*>(pDesign->GetDesignDocument()->GetGraph()) : nullptr;
+        return pImage ? pImage->GetColumns() : 0;
     }
     // The page of the colour settings' sheet that holds the dot size; null when none does.
     static CWnd* DotSizePage(const CTourControls& sheet)

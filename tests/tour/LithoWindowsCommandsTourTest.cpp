@@ -4,17 +4,13 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "app/ZoltApp.h"
-#include "data/ImageSTM.h"
 #include "litho/LithoCodeView.h"
 #include "litho/LithoConfigView.h"
-#include "litho/LithoDesignDoc.h"
 #include "litho/LithoDesignView.h"
 #include "litho/MainLithoFrame.h"
 #include "litho/instructions/LithoFigureDrawing.h"
@@ -113,18 +109,6 @@ protected:
     {
         const int iState = MenuState({"View", strToggle.substr(std::strlen("View/"))});
         return iState != -1 && (iState & MF_CHECKED) != 0;
-    }
-    static std::string FileText(const std::filesystem::path& file)
-    {
-        std::ifstream stream(file, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-    }
-    static int BackgroundColumns()
-    {
-        const CLithoDesignView* pDesign = Design();
-        const auto* pImage =
-            pDesign ? dynamic_cast<const CImageSTM*>(pDesign->GetDesignDocument()->GetGraph()) : nullptr;
-        return pImage ? pImage->GetColumns() : 0;
     }
 };
 } // namespace
@@ -250,8 +234,8 @@ TEST_F(LithoWindowsCommandsTour, FromEachEditorOpenGivesTheDesignItsBackgroundAn
             DataFolder() / (std::string(window.pszToggle).substr(std::string("View/").size()) + ".litho");
         OnFileDialog(PathText(saved));
         ASSERT_TRUE(Menu("File/Save..."));
-        EXPECT_EQ(FileText(saved), std::string(Source().GetString())) << window.pszWindow;
-        EXPECT_NE(FileText(saved).find("Line ("), std::string::npos) << window.pszWindow;
+        EXPECT_EQ(tour_files::ReadBytes(saved), std::string(Source().GetString())) << window.pszWindow;
+        EXPECT_NE(tour_files::ReadBytes(saved).find("Line ("), std::string::npos) << window.pszWindow;
         EXPECT_NE(Title(MainWindow()).Find(PathText(saved)), -1)
             << window.pszWindow << ": " << Title(MainWindow()).GetString();
 
