@@ -230,8 +230,7 @@ TEST_F(LithoWindowsCommandsTour, FromEachEditorOpenGivesTheDesignItsBackgroundAn
                                                   {16, nColumns, CMeasure(nColumns, "nm"), CMeasure(16, "nm"),
                                                    [](int c, int r) { return c + r; }}));
         ASSERT_TRUE(ToFront(window));
-        const std::filesystem::path saved =
-            DataFolder() / (std::string(window.pszToggle).substr(std::string("View/").size()) + ".litho");
+        const std::filesystem::path saved = DataFolder() / ("saved" + std::to_string(nColumns) + ".litho");
         OnFileDialog(PathText(saved));
         ASSERT_TRUE(Menu("File/Save..."));
         EXPECT_EQ(tour_files::ReadBytes(saved), std::string(Source().GetString())) << window.pszWindow;
