@@ -397,3 +397,40 @@ TEST_F(LithoWindowsCommandsTour, ExitFromEachWindowEndsTheProgramAndTheNextSessi
         ASSERT_TRUE(ExitDiscardingChanges(&iExitCode));
     }
 }
+
+// File > Exit cancelled at the question about an unsaved image leaves each window as it was: the
+// typed code, the editors and the settings bar stay; No then ends the program.
+TEST_F(LithoWindowsCommandsTour, ExitCancelledAtAnUnsavedImageKeepsTheTypedCodeTheEditorsAndTheSettingsBar)
+{
+    ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "ramp.stp"));
+    ASSERT_TRUE(Start({(DataFolder() / "ramp.stp").string()}));
+    ASSERT_TRUE(Menu("Process/Plane/Global"));
+    ASSERT_TRUE(Menu("Mode/Lithography"));
+    ASSERT_TRUE(ToFront(CODE));
+    ASSERT_TRUE(Do("typing a comment into the code",
+                   []
+                   {
+                       tour_input::Click(LithoView(CODE));
+                       tour_input::TypeKeys(LithoView(CODE), "// mine\n");
+                       return ::testing::AssertionSuccess();
+                   }));
+    const CString strTyped = Source();
+    ASSERT_NE(strTyped.Find("// mine"), -1) << strTyped.GetString();
+    for (const LithoWindow_t& window : WINDOWS)
+    {
+        SCOPED_TRACE(window.pszWindow);
+        ASSERT_TRUE(ToFront(window));
+        const CView* pView = LithoView(window);
+        OnBox(":plane not saved.\nDo you want to save it?", IDCANCEL);
+        ASSERT_TRUE(Menu("File/Exit"));
+        EXPECT_EQ(LithoView(window), pView) << window.pszWindow;
+        EXPECT_EQ(CensusWindow(ActiveView()), window.pszWindow);
+        EXPECT_EQ(Source(), strTyped) << window.pszWindow;
+        EXPECT_TRUE(GetMainLithoFrame()->IsSettingsBarVisible()) << window.pszWindow;
+    }
+    OnBox(":plane not saved.\nDo you want to save it?", IDNO);
+    ASSERT_TRUE(Menu("File/Exit"));
+    int iExitCode = -1;
+    ASSERT_TRUE(WaitForExit(&iExitCode));
+    EXPECT_EQ(iExitCode, 0);
+}
