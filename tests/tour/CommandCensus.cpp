@@ -1969,6 +1969,8 @@ const std::vector<CensusRow_t>& CommandCensus()
          "FaceMarksTour.TheMarkFollowsTheFaceFromTheAnalysisToTheAcquisitionToTheLithographyAndBack"},
         // menu File/Exit
         {"Lithography/IDR_LITHO_DESIGN", ID_APP_EXIT, CensusKind_e::EXERCISED,
+         "LithoWindowsCommandsTour."
+         "ExitCancelledAtAnUnsavedImageKeepsTheTypedCodeTheEditorsAndTheSettingsBar, "
          "LithoWindowsCommandsTour.ExitFromEachWindowEndsTheProgramAndTheNextSessionShowsTheWindowAgain"},
         // menu Edit/Select All
         {"Lithography/IDR_LITHO_DESIGN", ID_SELECT_ALL, CensusKind_e::EXERCISED,
@@ -2122,6 +2124,8 @@ const std::vector<CensusRow_t>& CommandCensus()
          "FaceMarksTour.TheMarkFollowsTheFaceFromTheAnalysisToTheAcquisitionToTheLithographyAndBack"},
         // menu File/Exit
         {"Lithography/IDR_LITHO_CODE", ID_APP_EXIT, CensusKind_e::EXERCISED,
+         "LithoWindowsCommandsTour."
+         "ExitCancelledAtAnUnsavedImageKeepsTheTypedCodeTheEditorsAndTheSettingsBar, "
          "LithoWindowsCommandsTour.ExitFromEachWindowEndsTheProgramAndTheNextSessionShowsTheWindowAgain"},
         // menu View/Lithography Toolbars... and a toolbar button
         {"Lithography/IDR_LITHO_CODE", ID_TOOLBAR_LIST, CensusKind_e::EXERCISED,
@@ -2235,6 +2239,8 @@ const std::vector<CensusRow_t>& CommandCensus()
          "FaceMarksTour.TheMarkFollowsTheFaceFromTheAnalysisToTheAcquisitionToTheLithographyAndBack"},
         // menu File/Exit
         {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_APP_EXIT, CensusKind_e::EXERCISED,
+         "LithoWindowsCommandsTour."
+         "ExitCancelledAtAnUnsavedImageKeepsTheTypedCodeTheEditorsAndTheSettingsBar, "
          "LithoWindowsCommandsTour.ExitFromEachWindowEndsTheProgramAndTheNextSessionShowsTheWindowAgain"},
         // menu View/Lithography Toolbars... and a toolbar button
         {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_TOOLBAR_LIST, CensusKind_e::EXERCISED,
