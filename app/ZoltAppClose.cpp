@@ -62,8 +62,10 @@ BOOL CZoltApp::CanCloseApp()
     m_bClosingZolt = true;
     CMainDAFrame* pDAFrame = m_pMainDAFrame;
     CMainLithoFrame* pLithoFrame = m_pMainLithoFrame;
-    if ((pDAFrame && !pDAFrame->QueryClose()) || (pLithoFrame && !pLithoFrame->CanClose()) ||
-        !CloseAllDocumentsAsking(CLOSE_ANSWER_GO_ON, TRUE))
+    // The lithography windows go only once every document agreed: a Cancel in the closing pass
+    // leaves the program with its lithography code, editors and settings bar as they were.
+    if ((pDAFrame && !pDAFrame->QueryClose()) || (pLithoFrame && !pLithoFrame->QueryClose()) ||
+        !CloseAllDocumentsAsking(CLOSE_ANSWER_GO_ON, TRUE) || (pLithoFrame && !pLithoFrame->CanClose()))
     {
         m_bClosingZolt = false;
         return FALSE;

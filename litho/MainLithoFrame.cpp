@@ -200,7 +200,7 @@ void CMainLithoFrame::DestroySettingsBar()
     delete pBar;
 }
 
-bool CMainLithoFrame::CanClose()
+bool CMainLithoFrame::QueryClose()
 {
     if (m_uiLastToolBarId != 0)
         SaveOrLoadBarState(m_uiLastToolBarId, true, TOOLBAR_INI, 0);
@@ -209,6 +209,13 @@ bool CMainLithoFrame::CanClose()
         ShowMessage(CANNOT_EXIT_WHILE_SIMULATING);
         return false;
     }
+    return true;
+}
+
+bool CMainLithoFrame::CanClose()
+{
+    if (!QueryClose())
+        return false;
     if (!m_pProgramThread->IsStopped())
     {
         m_pProgramThread->Pause();

@@ -47,9 +47,12 @@ public:
     // The graph's copy (an image only; any other graph clears it) becomes the design window's
     // background, the window made first when it does not exist.
     void SetDesignImage(const CGraph* pGraph);
-    // The lithography's part of the application's close check: refused, with "You cannot exit
-    // while simulating.", while the run thread executes; otherwise the thread ends and the
-    // editors go.
+    // The lithography's part of the application's close check, which changes nothing: the toolbar
+    // layout stored, and refused with "You cannot exit while simulating." while the run thread
+    // executes.
+    bool QueryClose();
+    // The same check, then, once the rest of the program agreed to close, the thread ends and the
+    // settings bar and the editors go; refused as the check is, or when the thread does not end.
     bool CanClose();
     // The settings bar, when it can be made, docked on the left; FALSE when it exists or cannot be
     // made. Its controls are filled by its InitToolTips, on the first switch into the face.

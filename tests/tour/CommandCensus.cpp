@@ -2104,14 +2104,19 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Lithography/IDR_LITHO_DESIGN", 57616, CensusKind_e::EXERCISED,
          "ForeignFilesThreeTour.InTheLithographyFaceARecentImageBecomesTheDesignsBackground"},
         // menu File/Representation and a toolbar button
-        {"Lithography/IDR_LITHO_DESIGN", ID_ACQUISITION_GOBACK, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_DESIGN", ID_ACQUISITION_GOBACK, CensusKind_e::EXERCISED,
+         "LithoWindowsCommandsTour.EachWindowsFileMenuSwitchesToTheOtherFacesAndBackToTheSameWindow"},
         // menu File/Acquisition and a toolbar button
-        {"Lithography/IDR_LITHO_DESIGN", ID_DATA_ADQUISITION, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_DESIGN", ID_DATA_ADQUISITION, CensusKind_e::EXERCISED,
+         "LithoWindowsCommandsTour.EachWindowsFileMenuSwitchesToTheOtherFacesAndBackToTheSameWindow"},
         // menu File/Lithography and a toolbar button
         {"Lithography/IDR_LITHO_DESIGN", ID_LITHOGRAPHY, CensusKind_e::EXERCISED,
          "FaceMarksTour.TheMarkFollowsTheFaceFromTheAnalysisToTheAcquisitionToTheLithographyAndBack"},
         // menu File/Exit
-        {"Lithography/IDR_LITHO_DESIGN", ID_APP_EXIT, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_DESIGN", ID_APP_EXIT, CensusKind_e::EXERCISED,
+         "LithoWindowsCommandsTour."
+         "ExitCancelledAtAnUnsavedImageKeepsTheTypedCodeTheEditorsAndTheSettingsBar, "
+         "LithoWindowsCommandsTour.ExitFromEachWindowEndsTheProgramAndTheNextSessionShowsTheWindowAgain"},
         // menu Edit/Select All
         {"Lithography/IDR_LITHO_DESIGN", ID_SELECT_ALL, CensusKind_e::EXERCISED,
          "LithoDesignTour.ALineAndAPolygonPatternDrawnWithTheMouseBecomeCodeThatUndoRescaleAndPasteChange"},
@@ -2137,9 +2142,11 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Lithography/IDR_LITHO_DESIGN", ID_EDIT_REDO, CensusKind_e::EXERCISED,
          "LithoEditingTwoTour.FiguresSelectedFromTheEditMenuAreCutDeletedUndoneRedoneAndRotated"},
         // menu View/Lithography Toolbars... and a toolbar button
-        {"Lithography/IDR_LITHO_DESIGN", ID_TOOLBAR_LIST, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_DESIGN", ID_TOOLBAR_LIST, CensusKind_e::EXERCISED,
+         "LithoWindowsCommandsTour.EachWindowListsAndEditsItsToolbarsAndShowsTheAboutBox"},
         // menu View/Edit Toolbar... and a toolbar button
-        {"Lithography/IDR_LITHO_DESIGN", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_DESIGN", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::EXERCISED,
+         "LithoWindowsCommandsTour.EachWindowListsAndEditsItsToolbarsAndShowsTheAboutBox"},
         // menu View/Grid and a toolbar button and a toolbar button
         {"Lithography/IDR_LITHO_DESIGN", ID_LITHO_VIEW_GRID, CensusKind_e::EXERCISED,
          "LithoDesignTour.TheGridComesAndGoesFromTheViewMenuAndSaveWritesTheProgramTheDesignShows"},
@@ -2156,13 +2163,15 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Lithography/IDR_LITHO_DESIGN", ID_VIEW_COLOR_SETTINGS, CensusKind_e::EXERCISED,
          "LithoDesignTour.TheColourSettingsOpenFromTheViewMenuAndTheirDotSizeDrawsTheDots"},
         // menu View/Design and a toolbar button
-        {"Lithography/IDR_LITHO_DESIGN", ID_VIEW_DESIGN_WINDOW, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_DESIGN", ID_VIEW_DESIGN_WINDOW, CensusKind_e::EXERCISED,
+         "LithoWindowsCommandsTour.EachWindowsViewMenuShowsAndHidesTheFacesWindowsAndBarsWithTheirTicks"},
         // menu View/Source code and a toolbar button
         {"Lithography/IDR_LITHO_DESIGN", ID_VIEW_CODE_WINDOW, CensusKind_e::EXERCISED,
          "AcquisitionTour.AProgramTypedIntoTheLithographyEditorCompilesAndRunsOnTheSimulatedBoard, "
          "LithoDesignTour.ABitmapOpenedInTheLithographyFaceBecomesAProgramOfPoints"},
         // menu View/Compilation results and a toolbar button
-        {"Lithography/IDR_LITHO_DESIGN", ID_VIEW_COMPILATION_RESULTS_WINDOW, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_DESIGN", ID_VIEW_COMPILATION_RESULTS_WINDOW, CensusKind_e::EXERCISED,
+         "LithoWindowsCommandsTour.EachWindowsViewMenuShowsAndHidesTheFacesWindowsAndBarsWithTheirTicks"},
         // menu Plot/Dot and a toolbar button
         {"Lithography/IDR_LITHO_DESIGN", ID_PLOT_DOT, CensusKind_e::EXERCISED,
          "LithoEditingTwoTour."
@@ -2223,18 +2232,21 @@ const std::vector<CensusRow_t>& CommandCensus()
          "no help files ship: the help commands open the program's Help folder only when one lies beside the "
          "program"},
         // menu Help/About Zolt... and a toolbar button
-        {"Lithography/IDR_LITHO_DESIGN", ID_APP_ABOUT, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_DESIGN", ID_APP_ABOUT, CensusKind_e::EXERCISED,
+         "LithoWindowsCommandsTour.EachWindowListsAndEditsItsToolbarsAndShowsTheAboutBox"},
         // toolbar <0xe800>
         {"Lithography/IDR_LITHO_DESIGN", ID_LITHO_FILE_NEW, CensusKind_e::EXERCISED,
          "LithoEditingTwoTour."
          "TheDesignsPlotBarDrawsEveryFigureWhichItsFileMenuSavesAndOpensAndTheBarGoesWithTheDesign"},
         // menu File/Open... and a toolbar button
-        {"Lithography/IDR_LITHO_CODE", ID_FILE_OPEN, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_CODE", ID_FILE_OPEN, CensusKind_e::EXERCISED,
+         "LithoWindowsCommandsTour.FromEachEditorOpenGivesTheDesignItsBackgroundAndSaveWritesTheProgram"},
         // menu File/Open code... and a toolbar button
         {"Lithography/IDR_LITHO_CODE", ID_LITHO_FILE_LOAD, CensusKind_e::EXERCISED,
          "LithoDesignTour.ABitmapOpenedInTheLithographyFaceBecomesAProgramOfPoints"},
         // menu File/Save... and a toolbar button
-        {"Lithography/IDR_LITHO_CODE", ID_FILE_SAVE_AS, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_CODE", ID_FILE_SAVE_AS, CensusKind_e::EXERCISED,
+         "LithoWindowsCommandsTour.FromEachEditorOpenGivesTheDesignItsBackgroundAndSaveWritesTheProgram"},
         // menu File/Save code... and a toolbar button
         {"Lithography/IDR_LITHO_CODE", ID_LITHO_FILE_SAVE, CensusKind_e::EXERCISED,
          "LithoCodeRunTour."
@@ -2247,33 +2259,51 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Lithography/IDR_LITHO_CODE", 57616, CensusKind_e::EXERCISED,
          "LithoEditingTwoTour.TheCodeWindowsRecentFileBecomesTheDesignsBackground"},
         // menu File/Representation and a toolbar button
-        {"Lithography/IDR_LITHO_CODE", ID_ACQUISITION_GOBACK, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_CODE", ID_ACQUISITION_GOBACK, CensusKind_e::EXERCISED,
+         "LithoWindowsCommandsTour.EachWindowsFileMenuSwitchesToTheOtherFacesAndBackToTheSameWindow"},
         // menu File/Acquisition and a toolbar button
-        {"Lithography/IDR_LITHO_CODE", ID_DATA_ADQUISITION, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_CODE", ID_DATA_ADQUISITION, CensusKind_e::EXERCISED,
+         "LithoWindowsCommandsTour.EachWindowsFileMenuSwitchesToTheOtherFacesAndBackToTheSameWindow"},
         // menu File/Lithography and a toolbar button
         {"Lithography/IDR_LITHO_CODE", ID_LITHOGRAPHY, CensusKind_e::EXERCISED,
          "FaceMarksTour.TheMarkFollowsTheFaceFromTheAnalysisToTheAcquisitionToTheLithographyAndBack"},
         // menu File/Exit
-        {"Lithography/IDR_LITHO_CODE", ID_APP_EXIT, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_CODE", ID_APP_EXIT, CensusKind_e::EXERCISED,
+         "LithoWindowsCommandsTour."
+         "ExitCancelledAtAnUnsavedImageKeepsTheTypedCodeTheEditorsAndTheSettingsBar, "
+         "LithoWindowsCommandsTour.ExitFromEachWindowEndsTheProgramAndTheNextSessionShowsTheWindowAgain"},
         // menu View/Lithography Toolbars... and a toolbar button
-        {"Lithography/IDR_LITHO_CODE", ID_TOOLBAR_LIST, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_CODE", ID_TOOLBAR_LIST, CensusKind_e::EXERCISED,
+         "LithoWindowsCommandsTour.EachWindowListsAndEditsItsToolbarsAndShowsTheAboutBox"},
         // menu View/Edit Toolbar... and a toolbar button
-        {"Lithography/IDR_LITHO_CODE", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_CODE", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::EXERCISED,
+         "LithoWindowsCommandsTour.EachWindowListsAndEditsItsToolbarsAndShowsTheAboutBox"},
         // menu View/Toolbar
         {"Lithography/IDR_LITHO_CODE", ID_VIEW_TOOLBAR, CensusKind_e::NOT_TOURED,
          "the lithography face has no one toolbar to switch: View/Lithography Toolbars... chooses them"},
         // menu View/Edit start draw conf and a toolbar button
-        {"Lithography/IDR_LITHO_CODE", ID_START_DRAW_CONF, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_CODE", ID_START_DRAW_CONF, CensusKind_e::EXERCISED,
+         "LithoWindowsCommandsTour.EachWindowListsAndEditsItsToolbarsAndShowsTheAboutBox, "
+         "LithoWindowsCommandsTour.EachWindowsFileMenuSwitchesToTheOtherFacesAndBackToTheSameWindow, "
+         "LithoWindowsCommandsTour.EachWindowsViewMenuShowsAndHidesTheFacesWindowsAndBarsWithTheirTicks, "
+         "LithoWindowsCommandsTour.FromEachEditorOpenGivesTheDesignItsBackgroundAndSaveWritesTheProgram, "
+         "LithoWindowsCommandsTour.FromEachEditorTheColourSettingsGiveTheDesignsDotsTheirSize"},
         // menu View/Edit finish draw conf and a toolbar button
-        {"Lithography/IDR_LITHO_CODE", ID_FINISH_DRAW_CONF, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_CODE", ID_FINISH_DRAW_CONF, CensusKind_e::EXERCISED,
+         "LithoWindowsCommandsTour.EachWindowsViewMenuShowsAndHidesTheFacesWindowsAndBarsWithTheirTicks"},
         // menu View/Settings and a toolbar button
-        {"Lithography/IDR_LITHO_CODE", ID_VIEW_SETTINGS, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_CODE", ID_VIEW_SETTINGS, CensusKind_e::EXERCISED,
+         "LithoWindowsCommandsTour.EachWindowsViewMenuShowsAndHidesTheFacesWindowsAndBarsWithTheirTicks"},
         // menu View/Color Settings and a toolbar button
-        {"Lithography/IDR_LITHO_CODE", ID_VIEW_COLOR_SETTINGS, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_CODE", ID_VIEW_COLOR_SETTINGS, CensusKind_e::EXERCISED,
+         "LithoWindowsCommandsTour.FromEachEditorTheColourSettingsGiveTheDesignsDotsTheirSize"},
         // menu View/Design and a toolbar button
-        {"Lithography/IDR_LITHO_CODE", ID_VIEW_DESIGN_WINDOW, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_CODE", ID_VIEW_DESIGN_WINDOW, CensusKind_e::EXERCISED,
+         "LithoWindowsCommandsTour.EachWindowsViewMenuShowsAndHidesTheFacesWindowsAndBarsWithTheirTicks"},
         // menu View/Source code and a toolbar button
-        {"Lithography/IDR_LITHO_CODE", ID_VIEW_CODE_WINDOW, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_CODE", ID_VIEW_CODE_WINDOW, CensusKind_e::EXERCISED,
+         "LithoWindowsCommandsTour.BesideEachEditorTheGridNewAndFontButtonsAnswerInTheirWindows, "
+         "LithoWindowsCommandsTour.EachWindowsViewMenuShowsAndHidesTheFacesWindowsAndBarsWithTheirTicks"},
         // menu View/Compilation results and two toolbar buttons
         {"Lithography/IDR_LITHO_CODE", ID_VIEW_COMPILATION_RESULTS_WINDOW, CensusKind_e::EXERCISED,
          "LithoCodeRunTour."
@@ -2313,22 +2343,28 @@ const std::vector<CensusRow_t>& CommandCensus()
          "no help files ship: the help commands open the program's Help folder only when one lies beside the "
          "program"},
         // menu Help/About Zolt... and a toolbar button
-        {"Lithography/IDR_LITHO_CODE", ID_APP_ABOUT, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_CODE", ID_APP_ABOUT, CensusKind_e::EXERCISED,
+         "LithoWindowsCommandsTour.EachWindowListsAndEditsItsToolbarsAndShowsTheAboutBox"},
         // toolbar <0xe800>
-        {"Lithography/IDR_LITHO_CODE", ID_LITHO_VIEW_GRID, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_CODE", ID_LITHO_VIEW_GRID, CensusKind_e::EXERCISED,
+         "LithoWindowsCommandsTour.BesideEachEditorTheGridNewAndFontButtonsAnswerInTheirWindows"},
         // toolbar <0xe800> and a toolbar button
-        {"Lithography/IDR_LITHO_CODE", ID_LITHO_FILE_NEW, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_CODE", ID_LITHO_FILE_NEW, CensusKind_e::EXERCISED,
+         "LithoWindowsCommandsTour.BesideEachEditorTheGridNewAndFontButtonsAnswerInTheirWindows"},
         // toolbar <0xe800>
-        {"Lithography/IDR_LITHO_CODE", ID_FONT, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_CODE", ID_FONT, CensusKind_e::EXERCISED,
+         "LithoWindowsCommandsTour.BesideEachEditorTheGridNewAndFontButtonsAnswerInTheirWindows"},
         // toolbar <0xe800>
         {"Lithography/IDR_LITHO_CODE", ID_LITHO_DEBUG, CensusKind_e::NOT_TOURED,
          "a pressed button with no command of its own"},
         // menu File/Open... and a toolbar button
-        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_FILE_OPEN, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_FILE_OPEN, CensusKind_e::EXERCISED,
+         "LithoWindowsCommandsTour.FromEachEditorOpenGivesTheDesignItsBackgroundAndSaveWritesTheProgram"},
         // menu File/Open code...
         {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_LITHO_FILE_LOAD, CensusKind_e::TRIGGERED, ""},
         // menu File/Save... and a toolbar button
-        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_FILE_SAVE_AS, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_FILE_SAVE_AS, CensusKind_e::EXERCISED,
+         "LithoWindowsCommandsTour.FromEachEditorOpenGivesTheDesignItsBackgroundAndSaveWritesTheProgram"},
         // menu File/Save code...
         {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_LITHO_FILE_SAVE, CensusKind_e::TRIGGERED, ""},
         // menu File/Save Code as...
@@ -2338,18 +2374,25 @@ const std::vector<CensusRow_t>& CommandCensus()
          "LithoEditingTwoTour."
          "TheConfigurationWindowsRecentFileBecomesTheDesignsBackgroundAndItsRotateTurnsTheDesign"},
         // menu File/Representation and a toolbar button
-        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_ACQUISITION_GOBACK, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_ACQUISITION_GOBACK, CensusKind_e::EXERCISED,
+         "LithoWindowsCommandsTour.EachWindowsFileMenuSwitchesToTheOtherFacesAndBackToTheSameWindow"},
         // menu File/Acquisition and a toolbar button
-        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_DATA_ADQUISITION, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_DATA_ADQUISITION, CensusKind_e::EXERCISED,
+         "LithoWindowsCommandsTour.EachWindowsFileMenuSwitchesToTheOtherFacesAndBackToTheSameWindow"},
         // menu File/Lithography and a toolbar button
         {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_LITHOGRAPHY, CensusKind_e::EXERCISED,
          "FaceMarksTour.TheMarkFollowsTheFaceFromTheAnalysisToTheAcquisitionToTheLithographyAndBack"},
         // menu File/Exit
-        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_APP_EXIT, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_APP_EXIT, CensusKind_e::EXERCISED,
+         "LithoWindowsCommandsTour."
+         "ExitCancelledAtAnUnsavedImageKeepsTheTypedCodeTheEditorsAndTheSettingsBar, "
+         "LithoWindowsCommandsTour.ExitFromEachWindowEndsTheProgramAndTheNextSessionShowsTheWindowAgain"},
         // menu View/Lithography Toolbars... and a toolbar button
-        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_TOOLBAR_LIST, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_TOOLBAR_LIST, CensusKind_e::EXERCISED,
+         "LithoWindowsCommandsTour.EachWindowListsAndEditsItsToolbarsAndShowsTheAboutBox"},
         // menu View/Edit Toolbar... and a toolbar button
-        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_VIEW_EDIT_TOOLBAR, CensusKind_e::EXERCISED,
+         "LithoWindowsCommandsTour.EachWindowListsAndEditsItsToolbarsAndShowsTheAboutBox"},
         // menu View/Toolbar
         {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_VIEW_TOOLBAR, CensusKind_e::NOT_TOURED,
          "the lithography face has no one toolbar to switch: View/Lithography Toolbars... chooses them"},
@@ -2360,16 +2403,20 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_FINISH_DRAW_CONF, CensusKind_e::EXERCISED,
          "LithoDesignTour.EachConfigurationOpensFromItsToolbarAndSavesWhatWasTyped"},
         // menu View/Settings and a toolbar button
-        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_VIEW_SETTINGS, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_VIEW_SETTINGS, CensusKind_e::EXERCISED,
+         "LithoWindowsCommandsTour.EachWindowsViewMenuShowsAndHidesTheFacesWindowsAndBarsWithTheirTicks"},
         // menu View/Color Settings and a toolbar button
-        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_VIEW_COLOR_SETTINGS, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_VIEW_COLOR_SETTINGS, CensusKind_e::EXERCISED,
+         "LithoWindowsCommandsTour.FromEachEditorTheColourSettingsGiveTheDesignsDotsTheirSize"},
         // menu View/Design and a toolbar button
-        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_VIEW_DESIGN_WINDOW, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_VIEW_DESIGN_WINDOW, CensusKind_e::EXERCISED,
+         "LithoWindowsCommandsTour.EachWindowsViewMenuShowsAndHidesTheFacesWindowsAndBarsWithTheirTicks"},
         // menu View/Source code and a toolbar button
-        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_VIEW_CODE_WINDOW, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_VIEW_CODE_WINDOW, CensusKind_e::EXERCISED,
+         "LithoWindowsCommandsTour.EachWindowsViewMenuShowsAndHidesTheFacesWindowsAndBarsWithTheirTicks"},
         // menu View/Compilation results and two toolbar buttons
-        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_VIEW_COMPILATION_RESULTS_WINDOW, CensusKind_e::TRIGGERED,
-         ""},
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_VIEW_COMPILATION_RESULTS_WINDOW, CensusKind_e::EXERCISED,
+         "LithoWindowsCommandsTour.EachWindowsViewMenuShowsAndHidesTheFacesWindowsAndBarsWithTheirTicks"},
         // menu Code/Apply
         {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_LITHO_CODE_APPLY, CensusKind_e::TRIGGERED, ""},
         // menu Transform/Rescale... and a toolbar button
@@ -2398,11 +2445,14 @@ const std::vector<CensusRow_t>& CommandCensus()
          "no help files ship: the help commands open the program's Help folder only when one lies beside the "
          "program"},
         // menu Help/About Zolt... and a toolbar button
-        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_APP_ABOUT, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_APP_ABOUT, CensusKind_e::EXERCISED,
+         "LithoWindowsCommandsTour.EachWindowListsAndEditsItsToolbarsAndShowsTheAboutBox"},
         // toolbar <0xe800>
-        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_LITHO_VIEW_GRID, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_LITHO_VIEW_GRID, CensusKind_e::EXERCISED,
+         "LithoWindowsCommandsTour.BesideEachEditorTheGridNewAndFontButtonsAnswerInTheirWindows"},
         // toolbar <0xe800>
-        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_LITHO_FILE_NEW, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_LITHO_FILE_NEW, CensusKind_e::EXERCISED,
+         "LithoWindowsCommandsTour.BesideEachEditorTheGridNewAndFontButtonsAnswerInTheirWindows"},
         // toolbar <0xe800>
         {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_LITHO_CONFIG_OPEN, CensusKind_e::EXERCISED,
          "LithoDesignTour.EachConfigurationOpensFromItsToolbarAndSavesWhatWasTyped"},
@@ -2414,7 +2464,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // toolbar <0xe800>
         {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_LITHO_CONFIG_COMPILE, CensusKind_e::TRIGGERED, ""},
         // toolbar <0xe800>
-        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_FONT, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_FONT, CensusKind_e::EXERCISED,
+         "LithoWindowsCommandsTour.BesideEachEditorTheGridNewAndFontButtonsAnswerInTheirWindows"},
         // menu File/Open...
         {"Acquisition", ID_FILE_OPEN, CensusKind_e::EXERCISED,
          "WindowsGenericCommandsTour.TheAcquisitionFaceOpensTheBrowserAndTheLithographyFace"},

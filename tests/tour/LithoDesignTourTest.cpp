@@ -118,12 +118,9 @@ TEST_F(LithoDesignTour, TheColourSettingsOpenFromTheViewMenuAndTheirDotSizeDraws
     OnDialog("Color Settings",
              [](CTourControls& sheet)
              {
-                 CWnd* pEdit = nullptr;
-                 for (CWnd* pPage = sheet.GetWindow()->GetWindow(GW_CHILD); pPage && !pEdit;
-                      pPage = pPage->GetWindow(GW_HWNDNEXT))
-                     pEdit = pPage->GetDlgItem(IDC_EDIT_DOT_SIZE);
-                 ASSERT_NE(pEdit, nullptr) << "the sheet shows no dot size";
-                 const CTourControls page(pEdit->GetParent(), "General Color Settings");
+                 CWnd* pPage = DotSizePage(sheet);
+                 ASSERT_NE(pPage, nullptr) << "the sheet shows no dot size";
+                 const CTourControls page(pPage, "General Color Settings");
                  EXPECT_EQ(page.GetText(IDC_EDIT_DOT_SIZE), "3");
                  EXPECT_TRUE(page.Type(IDC_EDIT_DOT_SIZE, "6"));
                  EXPECT_TRUE(sheet.Press(IDOK));

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "common/SourceFolders.h"
-#include "data/ImageSTM.h"
 #include "litho/LithoDesignDoc.h"
 #include "litho/instructions/LithoInstBlock.h"
 #include "litho/instructions/LithoInstLine.h"
@@ -79,13 +78,6 @@ protected:
         EXPECT_NE(BackgroundColumns(), 128);
         ASSERT_TRUE(Menu(pszToggle));
         ASSERT_TRUE(Activate(strEditorTitle));
-    }
-    static int BackgroundColumns()
-    {
-        const CLithoDesignView* pDesign = Design();
-        const auto* pImage =
-            pDesign ? dynamic_cast<const CImageSTM*>(pDesign->GetDesignDocument()->GetGraph()) : nullptr;
-        return pImage ? pImage->GetColumns() : 0;
     }
     // The recent image chosen from the File menu of the window in front becomes the design's
     // background.
