@@ -84,6 +84,7 @@ BOOL CLithoCodeManager::Compile(const CString& text)
     CLithoCompiler* pCompiler = GetLithoCompiler();
     if (pCompiler)
         m_pBlock.reset(pCompiler->CompileText(source));
+    m_iProgramSymbols = m_symbols.m_iCount;
     m_arrErrors.RemoveAll();
     m_arrWarnings.RemoveAll();
     if (pCompiler)
@@ -100,6 +101,15 @@ BOOL CLithoCodeManager::Compile(const CString& text)
     if (!bResult)
         m_program.m_pRoot = nullptr;
     return bResult;
+}
+
+void CLithoCodeManager::ResetSymbols()
+{
+    if (const CLithoCompiler* pCompiler = GetLithoCompiler())
+    {
+        pCompiler->AddPredefinedSymbols(&m_symbols);
+        m_iProgramSymbols = m_symbols.m_iCount;
+    }
 }
 
 BOOL CLithoCodeManager::ReplaceProgram(CLithoInstBlock* pBlock)
@@ -181,6 +191,10 @@ void CLithoCodeManager::LoadDrawingConfigs()
 BOOL CLithoCodeManager::CompileDrawingConfigs()
 {
     m_bModified = true;
+    // The variables the configurations declared at their last compile would make every
+    // declaration of theirs "already declared": they go, the program's stay where its run tree
+    // finds them.
+    SymbolTableTruncate(&m_symbols, m_iProgramSymbols);
     BOOL bResult = TRUE;
     for (const std::unique_ptr<CLithoDrawingConfig>& pConfig : m_arrConfigs)
     {

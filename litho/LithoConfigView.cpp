@@ -5,7 +5,6 @@
 #include "foundation/IniFile.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/PathHelpers.h"
-#include "foundation/SymbolTable.h"
 #include "foundation/SystemHelpers.h"
 #include "foundation/WindowPlacementText.h"
 #include "litho/DialogLithoSettings.h"
@@ -317,12 +316,8 @@ void CLithoConfigView::SaveCurrentConfiguration(bool* pbStartSaved, bool* pbFini
 
 void CLithoConfigView::OpenConfiguration(const CString& strName)
 {
-    CLithoCodeManager* pManager = GetLithoCodeManager();
-    if (const CLithoCompiler* pCompiler = GetLithoCompiler(); pManager && pCompiler)
-    {
-        SymbolTableClear(pManager->GetSymbolTable());
-        pCompiler->AddPredefinedSymbols(pManager->GetSymbolTable());
-    }
+    if (CLithoCodeManager* pManager = GetLithoCodeManager())
+        pManager->ResetSymbols();
     LoadConfiguration(strName);
     if (CLithoConfigView* pOther = GetOtherEditor())
         pOther->LoadConfiguration(strName);

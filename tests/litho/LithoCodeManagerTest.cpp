@@ -5,6 +5,7 @@
 
 #include "LithoFaceTest.h"
 #include "common/LogLines.h"
+#include "foundation/SymbolTable.h"
 #include "litho/LithoDesignDoc.h"
 #include "litho/LithoDrawingConfig.h"
 #include "litho/compiler/LithoCompiler.h"
@@ -84,6 +85,36 @@ TEST_F(LithoCodeManagerTest, AConfigurationWithoutItsFinishFileIsNotReady)
     // The next listing leaves it out.
     Manager()->LoadDrawingConfigs();
     EXPECT_EQ(Manager()->GetDrawingConfigCount(), 0);
+}
+
+TEST_F(LithoCodeManagerTest, AConfigurationThatDeclaresAVariableCompilesAgainAfterTheProgramsVariables)
+{
+    WriteLithoFile("lift_start.conf", "begin\n  float lift\n  lift = 2;\nend\n");
+    WriteLithoFile("lift_finish.conf", "begin\n  lift = lift / 2;\nend\n");
+    Manager()->LoadDrawingConfigs();
+    ASSERT_TRUE(Manager()->Compile("begin\n  float x\n  x = 1;\nend\n"));
+    const int iX = SymbolTableFind(Manager()->GetSymbolTable(), "x");
+    ASSERT_GE(iX, 0);
+    // Each compile of the configurations finds their declaration new, behind the program's.
+    for (int i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE("compile " + std::to_string(i));
+        EXPECT_TRUE(Manager()->CompileDrawingConfigs());
+        const CLithoDrawingConfig* pConfig = Manager()->FindDrawingConfig("lift");
+        ASSERT_NE(pConfig, nullptr);
+        if (pConfig->GetErrorCount(true) > 0)
+            ADD_FAILURE() << pConfig->GetErrorText(0, true).GetString();
+        EXPECT_TRUE(pConfig->HasNoCompileMessages(true));
+        EXPECT_TRUE(pConfig->HasNoCompileMessages(false));
+        EXPECT_TRUE(pConfig->HasBothRuntimeLists());
+        EXPECT_EQ(SymbolTableFind(Manager()->GetSymbolTable(), "x"), iX);
+        EXPECT_GT(SymbolTableFind(Manager()->GetSymbolTable(), "lift"), iX);
+    }
+    // Back to the predefined names, the program's variable goes and the configurations follow.
+    Manager()->ResetSymbols();
+    EXPECT_EQ(SymbolTableFind(Manager()->GetSymbolTable(), "x"), -1);
+    EXPECT_TRUE(Manager()->CompileDrawingConfigs());
+    EXPECT_EQ(SymbolTableFind(Manager()->GetSymbolTable(), "lift"), iX);
 }
 
 TEST_F(LithoCodeManagerTest, AtMostFortyConfigurationsAreLoaded)
