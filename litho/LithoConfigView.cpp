@@ -34,7 +34,6 @@ END_MESSAGE_MAP()
 namespace
 {
 constexpr const char* WINDOWS_SECTION = "Lithography Windows Position";
-constexpr const char* FIGURES_REFUSED = "Error: There is figure(s) in the configuration.";
 
 CString HalfFileName(const CString& name, bool bStart)
 {
@@ -227,7 +226,7 @@ CLithoInstBlock* CLithoConfigView::CompileConfiguration(CString* pError, bool* p
     {
         delete pBlock;
         if (pError)
-            *pError = FIGURES_REFUSED;
+            *pError = CLithoDrawingConfig::FIGURES_REFUSED;
         return nullptr;
     }
     return pBlock;
@@ -255,10 +254,15 @@ bool CLithoConfigView::SaveConfiguration(const CString& strName, bool bCompile)
     {
         CString error;
         CLithoInstBlock* pBlock = CompileConfiguration(&error, nullptr, nullptr);
-        if (CLithoCodeManager* pManager = GetLithoCodeManager())
+        CLithoCodeManager* pManager = GetLithoCodeManager();
+        if (pManager)
             pManager->SetDrawingConfigPart(strName, pBlock, m_bStartEditor);
         else
             delete pBlock;
+        // The half's variables, declared by the last compile, make its own compile refuse them:
+        // the configurations compile again from their files, the one just written among them.
+        if (pManager && bSaved)
+            pManager->CompileDrawingConfigs();
     }
     UpdateTitle();
     return bSaved;

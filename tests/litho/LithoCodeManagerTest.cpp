@@ -117,6 +117,20 @@ TEST_F(LithoCodeManagerTest, AConfigurationThatDeclaresAVariableCompilesAgainAft
     EXPECT_EQ(SymbolTableFind(Manager()->GetSymbolTable(), "lift"), iX);
 }
 
+TEST_F(LithoCodeManagerTest, AConfigurationFileThatDrawsAFigureIsRefusedWithItsMessage)
+{
+    WriteLithoFile("fig_start.conf", "begin\n  Line (Begin = (0, 0), End = (1, 1))\nend\n");
+    WriteConfig("fig", false, true);
+    Manager()->LoadDrawingConfigs();
+    const CLithoDrawingConfig* pConfig = Manager()->FindDrawingConfig("fig");
+    ASSERT_NE(pConfig, nullptr);
+    EXPECT_EQ(pConfig->GetBlock(true), nullptr);
+    EXPECT_NE(pConfig->GetBlock(false), nullptr);
+    ASSERT_EQ(pConfig->GetErrorCount(true), 1);
+    EXPECT_EQ(pConfig->GetErrorText(0, true), "Error: There is figure(s) in the configuration.\n");
+    EXPECT_FALSE(Manager()->CompileDrawingConfigs());
+}
+
 TEST_F(LithoCodeManagerTest, AtMostFortyConfigurationsAreLoaded)
 {
     for (int i = 0; i < 41; ++i)

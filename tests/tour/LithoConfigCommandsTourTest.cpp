@@ -153,25 +153,49 @@ TEST_F(LithoConfigCommandsTour,
         << strReport.GetString();
     EXPECT_NE(strReport.Mid(iFinish).Find("Compilation was done succesfully."), -1) << strReport.GetString();
 
-    // A start half that does not compile is saved all the same; Compile names its faulty line in
-    // the start half's section and opens the results when they were closed.
+    // Saved again, the half's own declaration is no hindrance: the configuration takes the new text.
+    const char* pszAgain = "begin\n  float lift\n  lift = 5;\nend\n";
+    ASSERT_TRUE(TypeOver(pszAgain, pEditor));
+    ASSERT_TRUE(ToolBarButton(ID_LITHO_CONFIG_SAVE));
+    EXPECT_EQ(FileText(litho / "tip_start.conf"), pszAgain);
+    pConfig = GetLithoCodeManager()->FindDrawingConfig("tip");
+    ASSERT_NE(pConfig, nullptr);
+    ASSERT_NE(pConfig->GetBlock(true), nullptr);
+    EXPECT_NE(pConfig->GetBlock(true)->GetSourceCode(0, false).Find("lift = 5"), -1)
+        << pConfig->GetBlock(true)->GetSourceCode(0, false).GetString();
+
+    // A start half that does not compile, or that draws, is saved all the same; Compile names what
+    // is wrong in the start half's section and opens the results, which were closed.
     ASSERT_TRUE(Menu("View/Compilation results"));
     ASSERT_EQ(ShownBar("Compilation results"), nullptr);
-    ASSERT_TRUE(TypeOver("begin\n  float lift\n  lift = 2 * ;\nend\n", pEditor));
-    ASSERT_TRUE(ToolBarButton(ID_LITHO_CONFIG_SAVE));
-    EXPECT_EQ(FileText(litho / "tip_start.conf"), "begin\n  float lift\n  lift = 2 * ;\nend\n");
-    ASSERT_TRUE(ToolBarButton(ID_LITHO_CONFIG_COMPILE));
-    strReport = CompilationResults();
-    const int iFaultyStart = strReport.Find("Start drawing configuration:");
-    const int iFaultyFinish = strReport.Find("Finish drawing configuration:");
-    ASSERT_NE(iFaultyStart, -1) << strReport.GetString();
-    ASSERT_GT(iFaultyFinish, iFaultyStart) << strReport.GetString();
-    const CString strStartSection = strReport.Mid(iFaultyStart, iFaultyFinish - iFaultyStart);
-    EXPECT_NE(strStartSection.Find("Line 3: Error. Expression constructed incorrectly."), -1)
-        << strReport.GetString();
-    EXPECT_EQ(strStartSection.Find("Compilation was done succesfully."), -1) << strReport.GetString();
-    EXPECT_NE(strReport.Mid(iFaultyFinish).Find("Compilation was done succesfully."), -1)
-        << strReport.GetString();
+    const struct
+    {
+        const char* pszText;
+        const char* pszMessage;
+    } faulty[] = {
+        {"begin\n  float lift\n  lift = 2 * ;\nend\n", "Line 3: Error. Expression constructed incorrectly."},
+        {"begin\n  Line (Begin = (0, 0), End = (10, 0))\nend\n",
+         "Error: There is figure(s) in the configuration."}};
+    for (const auto& half : faulty)
+    {
+        SCOPED_TRACE(half.pszMessage);
+        ASSERT_TRUE(TypeOver(half.pszText, pEditor));
+        ASSERT_TRUE(ToolBarButton(ID_LITHO_CONFIG_SAVE));
+        EXPECT_EQ(FileText(litho / "tip_start.conf"), half.pszText);
+        ASSERT_TRUE(ToolBarButton(ID_LITHO_CONFIG_COMPILE));
+        strReport = CompilationResults();
+        const int iFaultyStart = strReport.Find("Start drawing configuration:");
+        const int iFaultyFinish = strReport.Find("Finish drawing configuration:");
+        ASSERT_NE(iFaultyStart, -1) << strReport.GetString();
+        ASSERT_GT(iFaultyFinish, iFaultyStart) << strReport.GetString();
+        const CString strStartSection = strReport.Mid(iFaultyStart, iFaultyFinish - iFaultyStart);
+        EXPECT_NE(strStartSection.Find(half.pszMessage), -1) << strReport.GetString();
+        EXPECT_EQ(strStartSection.Find("Compilation was done succesfully."), -1) << strReport.GetString();
+        EXPECT_NE(strReport.Mid(iFaultyFinish).Find("Compilation was done succesfully."), -1)
+            << strReport.GetString();
+        // The configuration is left without a start half.
+        EXPECT_EQ(GetLithoCodeManager()->FindDrawingConfig("tip")->GetBlock(true), nullptr);
+    }
 }
 
 TEST_F(LithoConfigCommandsTour, ApplyFromTheConfigurationWindowAppliesTheCodeWindowsProgramToTheDesign)
