@@ -103,13 +103,9 @@ BOOL CLithoCodeManager::Compile(const CString& text)
     return bResult;
 }
 
-void CLithoCodeManager::ResetSymbols()
+void CLithoCodeManager::DropConfigurationSymbols()
 {
-    if (const CLithoCompiler* pCompiler = GetLithoCompiler())
-    {
-        pCompiler->AddPredefinedSymbols(&m_symbols);
-        m_iProgramSymbols = m_symbols.m_iCount;
-    }
+    SymbolTableTruncate(&m_symbols, m_iProgramSymbols);
 }
 
 BOOL CLithoCodeManager::ReplaceProgram(CLithoInstBlock* pBlock)
@@ -192,9 +188,8 @@ BOOL CLithoCodeManager::CompileDrawingConfigs()
 {
     m_bModified = true;
     // The variables the configurations declared at their last compile would make every
-    // declaration of theirs "already declared": they go, the program's stay where its run tree
-    // finds them.
-    SymbolTableTruncate(&m_symbols, m_iProgramSymbols);
+    // declaration of theirs "already declared".
+    DropConfigurationSymbols();
     BOOL bResult = TRUE;
     for (const std::unique_ptr<CLithoDrawingConfig>& pConfig : m_arrConfigs)
     {

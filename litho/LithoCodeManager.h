@@ -37,8 +37,9 @@ public:
     virtual ~CLithoCodeManager();
 
     CompilerSymbolTable_t* GetSymbolTable() { return &m_symbols; }
-    // The symbol table back to the predefined names alone, as before the program's first compile.
-    void ResetSymbols();
+    // The configurations' variables go; the predefined names and the program's stay where the
+    // program's run tree finds them.
+    void DropConfigurationSymbols();
     // The record the runtime executes and the program image carries; its root is null while no
     // program has a run tree.
     LithoProgram_t* GetRuntimeRecord() { return &m_program; }

@@ -320,11 +320,17 @@ void CLithoConfigView::SaveCurrentConfiguration(bool* pbStartSaved, bool* pbFini
 
 void CLithoConfigView::OpenConfiguration(const CString& strName)
 {
-    if (CLithoCodeManager* pManager = GetLithoCodeManager())
-        pManager->ResetSymbols();
+    // The program keeps its variables: a run after the opening still finds them. Once the halves
+    // are loaded, every configuration compiles again behind them, so none holds a place another
+    // has taken.
+    CLithoCodeManager* pManager = GetLithoCodeManager();
+    if (pManager)
+        pManager->DropConfigurationSymbols();
     LoadConfiguration(strName);
     if (CLithoConfigView* pOther = GetOtherEditor())
         pOther->LoadConfiguration(strName);
+    if (pManager)
+        pManager->CompileDrawingConfigs();
     if (CDialogLithoSettings* pBar = SettingsBar())
         pBar->SelectConfiguration(strName);
 }

@@ -110,11 +110,10 @@ TEST_F(LithoCodeManagerTest, AConfigurationThatDeclaresAVariableCompilesAgainAft
         EXPECT_EQ(SymbolTableFind(Manager()->GetSymbolTable(), "x"), iX);
         EXPECT_GT(SymbolTableFind(Manager()->GetSymbolTable(), "lift"), iX);
     }
-    // Back to the predefined names, the program's variable goes and the configurations follow.
-    Manager()->ResetSymbols();
-    EXPECT_EQ(SymbolTableFind(Manager()->GetSymbolTable(), "x"), -1);
-    EXPECT_TRUE(Manager()->CompileDrawingConfigs());
-    EXPECT_EQ(SymbolTableFind(Manager()->GetSymbolTable(), "lift"), iX);
+    // The configurations' variables go alone.
+    Manager()->DropConfigurationSymbols();
+    EXPECT_EQ(SymbolTableFind(Manager()->GetSymbolTable(), "x"), iX);
+    EXPECT_EQ(SymbolTableFind(Manager()->GetSymbolTable(), "lift"), -1);
 }
 
 TEST_F(LithoCodeManagerTest, AConfigurationFileThatDrawsAFigureIsRefusedWithItsMessage)

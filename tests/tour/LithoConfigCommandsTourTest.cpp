@@ -363,3 +363,29 @@ TEST_F(LithoConfigCommandsTour, PauseFromTheConfigurationWindowStopsTheRunInItsW
     EXPECT_NEAR(Tip().y, 300, 1);
     EXPECT_TRUE(Marks({}));
 }
+
+TEST_F(LithoConfigCommandsTour,
+       AConfigurationOpenedFromTheWindowLeavesTheProgramItsVariablesAndGoDrawsWithThem)
+{
+    const std::filesystem::path litho = ProgramFolder() / "Litho";
+    std::filesystem::create_directories(litho);
+    std::ofstream(litho / "slow_start.conf", std::ios::binary) << "begin\r\nend\r\n";
+    std::ofstream(litho / "slow_finish.conf", std::ios::binary) << "begin\r\nend\r\n";
+    ASSERT_NO_FATAL_FAILURE(StartWithProgram("begin\n"
+                                             "  float x\n"
+                                             "  x = 250;\n"
+                                             "  line(begin = (0, 0), end = (x, -x))\n"
+                                             "end\n"));
+    ASSERT_NO_FATAL_FAILURE(ShowTheStartConfiguration());
+    OnDialog("Select a litho draw configuration",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Choose(IDC_COMBO_DRAW_CONF, "slow"));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    ASSERT_TRUE(ToolBarButton(ID_LITHO_CONFIG_OPEN));
+    ASSERT_TRUE(Menu("Run/Go"));
+    ASSERT_TRUE(Idle());
+    EXPECT_NEAR(Tip().x, 250, 1);
+    EXPECT_NEAR(Tip().y, -250, 1);
+}
