@@ -268,11 +268,15 @@ int SymbolTableFreeze(CompilerSymbolTable_t* pDestination, const CompilerSymbolT
     return 0;
 }
 
-void SymbolTableClear(CompilerSymbolTable_t* pTable)
+void SymbolTableTruncate(CompilerSymbolTable_t* pTable, int iKeep)
 {
-    if (!pTable || pTable->m_iFrozen)
+    if (!pTable || pTable->m_iFrozen || iKeep < 0 || iKeep >= pTable->m_iCount)
         return;
-    CompilerSymbolNode_t* pNode = pTable->m_pHead;
+    CompilerSymbolNode_t** ppLink = &pTable->m_pHead;
+    for (int i = 0; i < iKeep; ++i)
+        ppLink = &(*ppLink)->m_pNext;
+    CompilerSymbolNode_t* pNode = *ppLink;
+    *ppLink = nullptr;
     while (pNode)
     {
         CompilerSymbolNode_t* pNext = pNode->m_pNext;
@@ -280,8 +284,12 @@ void SymbolTableClear(CompilerSymbolTable_t* pTable)
         delete pNode;
         pNode = pNext;
     }
-    pTable->m_pHead = nullptr;
-    pTable->m_iCount = 0;
+    pTable->m_iCount = iKeep;
+}
+
+void SymbolTableClear(CompilerSymbolTable_t* pTable)
+{
+    SymbolTableTruncate(pTable, 0);
 }
 
 void SymbolTableDestroy(CompilerSymbolTable_t* pTable)

@@ -77,6 +77,9 @@ void SymbolTableResetVariables(CompilerSymbolTable_t* pTable);
 // Makes the destination (initialised, open or frozen; its old content is freed) a frozen copy of
 // the open source; 0, or -1 for an empty or frozen source or no memory.
 int SymbolTableFreeze(CompilerSymbolTable_t* pDestination, const CompilerSymbolTable_t* pSource);
+// Keeps the first symbols of an open table and frees the rest; a count at or above the table's,
+// a negative count or a frozen table leaves it alone.
+void SymbolTableTruncate(CompilerSymbolTable_t* pTable, int iKeep);
 // Empties an open table; a frozen table is left alone (SymbolTableDestroy frees it).
 void SymbolTableClear(CompilerSymbolTable_t* pTable);
 void SymbolTableDestroy(CompilerSymbolTable_t* pTable);

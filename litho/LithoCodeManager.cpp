@@ -84,6 +84,7 @@ BOOL CLithoCodeManager::Compile(const CString& text)
     CLithoCompiler* pCompiler = GetLithoCompiler();
     if (pCompiler)
         m_pBlock.reset(pCompiler->CompileText(source));
+    m_iProgramSymbols = m_symbols.m_iCount;
     m_arrErrors.RemoveAll();
     m_arrWarnings.RemoveAll();
     if (pCompiler)
@@ -100,6 +101,11 @@ BOOL CLithoCodeManager::Compile(const CString& text)
     if (!bResult)
         m_program.m_pRoot = nullptr;
     return bResult;
+}
+
+void CLithoCodeManager::DropConfigurationSymbols()
+{
+    SymbolTableTruncate(&m_symbols, m_iProgramSymbols);
 }
 
 BOOL CLithoCodeManager::ReplaceProgram(CLithoInstBlock* pBlock)
@@ -181,6 +187,9 @@ void CLithoCodeManager::LoadDrawingConfigs()
 BOOL CLithoCodeManager::CompileDrawingConfigs()
 {
     m_bModified = true;
+    // The variables the configurations declared at their last compile would make every
+    // declaration of theirs "already declared".
+    DropConfigurationSymbols();
     BOOL bResult = TRUE;
     for (const std::unique_ptr<CLithoDrawingConfig>& pConfig : m_arrConfigs)
     {

@@ -37,6 +37,9 @@ public:
     virtual ~CLithoCodeManager();
 
     CompilerSymbolTable_t* GetSymbolTable() { return &m_symbols; }
+    // The configurations' variables go; the predefined names and the program's stay where the
+    // program's run tree finds them.
+    void DropConfigurationSymbols();
     // The record the runtime executes and the program image carries; its root is null while no
     // program has a run tree.
     LithoProgram_t* GetRuntimeRecord() { return &m_program; }
@@ -66,7 +69,8 @@ public:
     // The configurations of the lithography folder (at most LITHO_MAX_DRAWING_CONFIGS, the others
     // left out with a log line), compiled.
     void LoadDrawingConfigs();
-    // Every configuration compiled from its files and its run trees built; TRUE when all were.
+    // Every configuration compiled from its files and its run trees built; TRUE when all were. The
+    // configurations declare their variables again after the program's.
     BOOL CompileDrawingConfigs();
     // A configuration editor's compiled part (the block passes to the configuration found by name
     // without regard to case; null or no such configuration leaves it the caller's and deletes it).
@@ -121,6 +125,8 @@ private:
     void UpdateCurrentConfig();
 
     CompilerSymbolTable_t m_symbols;
+    // The predefined names and the program's declarations, which the configurations' follow.
+    int m_iProgramSymbols = 0;
     std::unique_ptr<CLithoInstBlock> m_pBlock;
     std::unique_ptr<CLithoInstruction> m_pRunRoot;
     std::vector<std::unique_ptr<CLithoDrawingConfig>> m_arrConfigs;

@@ -5,7 +5,6 @@
 #include "foundation/IniFile.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/PathHelpers.h"
-#include "foundation/SymbolTable.h"
 #include "foundation/SystemHelpers.h"
 #include "foundation/WindowPlacementText.h"
 #include "litho/DialogLithoSettings.h"
@@ -35,7 +34,6 @@ END_MESSAGE_MAP()
 namespace
 {
 constexpr const char* WINDOWS_SECTION = "Lithography Windows Position";
-constexpr const char* FIGURES_REFUSED = "Error: There is figure(s) in the configuration.";
 
 CString HalfFileName(const CString& name, bool bStart)
 {
@@ -228,7 +226,7 @@ CLithoInstBlock* CLithoConfigView::CompileConfiguration(CString* pError, bool* p
     {
         delete pBlock;
         if (pError)
-            *pError = FIGURES_REFUSED;
+            *pError = CLithoDrawingConfig::FIGURES_REFUSED;
         return nullptr;
     }
     return pBlock;
@@ -256,10 +254,15 @@ bool CLithoConfigView::SaveConfiguration(const CString& strName, bool bCompile)
     {
         CString error;
         CLithoInstBlock* pBlock = CompileConfiguration(&error, nullptr, nullptr);
-        if (CLithoCodeManager* pManager = GetLithoCodeManager())
+        CLithoCodeManager* pManager = GetLithoCodeManager();
+        if (pManager)
             pManager->SetDrawingConfigPart(strName, pBlock, m_bStartEditor);
         else
             delete pBlock;
+        // The half's variables, declared by the last compile, make its own compile refuse them:
+        // the configurations compile again from their files, the one just written among them.
+        if (pManager && bSaved)
+            pManager->CompileDrawingConfigs();
     }
     UpdateTitle();
     return bSaved;
@@ -317,15 +320,17 @@ void CLithoConfigView::SaveCurrentConfiguration(bool* pbStartSaved, bool* pbFini
 
 void CLithoConfigView::OpenConfiguration(const CString& strName)
 {
+    // The program keeps its variables: a run after the opening still finds them. Once the halves
+    // are loaded, every configuration compiles again behind them, so none holds a place another
+    // has taken.
     CLithoCodeManager* pManager = GetLithoCodeManager();
-    if (const CLithoCompiler* pCompiler = GetLithoCompiler(); pManager && pCompiler)
-    {
-        SymbolTableClear(pManager->GetSymbolTable());
-        pCompiler->AddPredefinedSymbols(pManager->GetSymbolTable());
-    }
+    if (pManager)
+        pManager->DropConfigurationSymbols();
     LoadConfiguration(strName);
     if (CLithoConfigView* pOther = GetOtherEditor())
         pOther->LoadConfiguration(strName);
+    if (pManager)
+        pManager->CompileDrawingConfigs();
     if (CDialogLithoSettings* pBar = SettingsBar())
         pBar->SelectConfiguration(strName);
 }

@@ -39,6 +39,12 @@ void CLithoDrawingConfig::CompilePart(bool bStart)
     pCompiler->Reset();
     part.pBlock.reset(pCompiler->Compile(text, true));
     pCompiler->CopyMessages(&part.arrErrors, &part.arrWarnings);
+    // The editor refuses such a part when it compiles it; a file written otherwise is refused here.
+    if (part.pBlock && part.pBlock->HasDrawing())
+    {
+        part.pBlock.reset();
+        part.arrErrors.Add(CString(FIGURES_REFUSED) + "\n");
+    }
 }
 
 BOOL CLithoDrawingConfig::BuildRuntime(LithoProgram_t* pRecord, bool bStart)

@@ -19,6 +19,9 @@ struct LithoProgram_t;
 class CLithoDrawingConfig
 {
 public:
+    // A part that draws a figure would draw around each of its own figures: it is refused.
+    static constexpr const char* FIGURES_REFUSED = "Error: There is figure(s) in the configuration.";
+
     explicit CLithoDrawingConfig(const CString& strName);
     CLithoDrawingConfig(const CLithoDrawingConfig&) = delete;
     CLithoDrawingConfig& operator=(const CLithoDrawingConfig&) = delete;

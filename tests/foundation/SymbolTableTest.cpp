@@ -198,6 +198,33 @@ TEST_F(SymbolTableTest, ConstantsCannotBeSetAndSurviveResets)
     EXPECT_NE(value.m_lfValue, 0.0);
 }
 
+TEST_F(SymbolTableTest, TruncateKeepsTheFirstSymbolsAndTheirPlaces)
+{
+    const CompilerValue_t one = Integer(1);
+    ASSERT_EQ(SymbolTableAdd(&m_table, "lift", &one, 0, 0), 3);
+    SymbolTableTruncate(&m_table, 2);
+    EXPECT_EQ(m_table.m_iCount, 2);
+    EXPECT_EQ(SymbolTableFind(&m_table, "true"), 1);
+    EXPECT_EQ(SymbolTableFind(&m_table, "counter"), -1);
+    EXPECT_EQ(SymbolTableGetSymbol(&m_table, 2), nullptr);
+    // The names that went can be declared again, at the places they had.
+    EXPECT_EQ(SymbolTableAdd(&m_table, "counter", &one, 0, 0), 2);
+    EXPECT_EQ(SymbolTableAdd(&m_table, "lift", &one, 0, 0), 3);
+
+    // A count at or beyond the table's, or below 0, and a frozen table are left alone.
+    for (const int iKeep : {4, 9, -1})
+    {
+        SymbolTableTruncate(&m_table, iKeep);
+        EXPECT_EQ(m_table.m_iCount, 4) << iKeep;
+    }
+    ASSERT_EQ(SymbolTableFreeze(&m_frozen, &m_table), 0);
+    SymbolTableTruncate(&m_frozen, 1);
+    EXPECT_EQ(m_frozen.m_iCount, 4);
+    SymbolTableTruncate(&m_table, 0);
+    EXPECT_EQ(m_table.m_iCount, 0);
+    EXPECT_EQ(m_table.m_pHead, nullptr);
+}
+
 TEST_F(SymbolTableTest, GetNameCopiesIntoTheBufferAndTerminates)
 {
     int found = -1;

@@ -5,6 +5,7 @@
 
 #include "LithoFaceTest.h"
 #include "common/LogLines.h"
+#include "foundation/SymbolTable.h"
 #include "litho/LithoDesignDoc.h"
 #include "litho/LithoDrawingConfig.h"
 #include "litho/compiler/LithoCompiler.h"
@@ -84,6 +85,49 @@ TEST_F(LithoCodeManagerTest, AConfigurationWithoutItsFinishFileIsNotReady)
     // The next listing leaves it out.
     Manager()->LoadDrawingConfigs();
     EXPECT_EQ(Manager()->GetDrawingConfigCount(), 0);
+}
+
+TEST_F(LithoCodeManagerTest, AConfigurationThatDeclaresAVariableCompilesAgainAfterTheProgramsVariables)
+{
+    WriteLithoFile("lift_start.conf", "begin\n  float lift\n  lift = 2;\nend\n");
+    WriteLithoFile("lift_finish.conf", "begin\n  lift = lift / 2;\nend\n");
+    Manager()->LoadDrawingConfigs();
+    ASSERT_TRUE(Manager()->Compile("begin\n  float x\n  x = 1;\nend\n"));
+    const int iX = SymbolTableFind(Manager()->GetSymbolTable(), "x");
+    ASSERT_GE(iX, 0);
+    // Each compile of the configurations finds their declaration new, behind the program's.
+    for (int i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE("compile " + std::to_string(i));
+        EXPECT_TRUE(Manager()->CompileDrawingConfigs());
+        const CLithoDrawingConfig* pConfig = Manager()->FindDrawingConfig("lift");
+        ASSERT_NE(pConfig, nullptr);
+        if (pConfig->GetErrorCount(true) > 0)
+            ADD_FAILURE() << pConfig->GetErrorText(0, true).GetString();
+        EXPECT_TRUE(pConfig->HasNoCompileMessages(true));
+        EXPECT_TRUE(pConfig->HasNoCompileMessages(false));
+        EXPECT_TRUE(pConfig->HasBothRuntimeLists());
+        EXPECT_EQ(SymbolTableFind(Manager()->GetSymbolTable(), "x"), iX);
+        EXPECT_GT(SymbolTableFind(Manager()->GetSymbolTable(), "lift"), iX);
+    }
+    // The configurations' variables go alone.
+    Manager()->DropConfigurationSymbols();
+    EXPECT_EQ(SymbolTableFind(Manager()->GetSymbolTable(), "x"), iX);
+    EXPECT_EQ(SymbolTableFind(Manager()->GetSymbolTable(), "lift"), -1);
+}
+
+TEST_F(LithoCodeManagerTest, AConfigurationFileThatDrawsAFigureIsRefusedWithItsMessage)
+{
+    WriteLithoFile("fig_start.conf", "begin\n  Line (Begin = (0, 0), End = (1, 1))\nend\n");
+    WriteConfig("fig", false, true);
+    Manager()->LoadDrawingConfigs();
+    const CLithoDrawingConfig* pConfig = Manager()->FindDrawingConfig("fig");
+    ASSERT_NE(pConfig, nullptr);
+    EXPECT_EQ(pConfig->GetBlock(true), nullptr);
+    EXPECT_NE(pConfig->GetBlock(false), nullptr);
+    ASSERT_EQ(pConfig->GetErrorCount(true), 1);
+    EXPECT_EQ(pConfig->GetErrorText(0, true), "Error: There is figure(s) in the configuration.\n");
+    EXPECT_FALSE(Manager()->CompileDrawingConfigs());
 }
 
 TEST_F(LithoCodeManagerTest, AtMostFortyConfigurationsAreLoaded)

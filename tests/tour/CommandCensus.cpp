@@ -2361,14 +2361,20 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_FILE_OPEN, CensusKind_e::EXERCISED,
          "LithoWindowsCommandsTour.FromEachEditorOpenGivesTheDesignItsBackgroundAndSaveWritesTheProgram"},
         // menu File/Open code...
-        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_LITHO_FILE_LOAD, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_LITHO_FILE_LOAD, CensusKind_e::EXERCISED,
+         "LithoConfigCommandsTour."
+         "TheCodeFileCommandsOpenAndSaveTheConfigurationsOwnTextAsAProgramFile"},
         // menu File/Save... and a toolbar button
         {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_FILE_SAVE_AS, CensusKind_e::EXERCISED,
          "LithoWindowsCommandsTour.FromEachEditorOpenGivesTheDesignItsBackgroundAndSaveWritesTheProgram"},
         // menu File/Save code...
-        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_LITHO_FILE_SAVE, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_LITHO_FILE_SAVE, CensusKind_e::EXERCISED,
+         "LithoConfigCommandsTour."
+         "TheCodeFileCommandsOpenAndSaveTheConfigurationsOwnTextAsAProgramFile"},
         // menu File/Save Code as...
-        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_LITHO_FILE_SAVE_AS, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_LITHO_FILE_SAVE_AS, CensusKind_e::EXERCISED,
+         "LithoConfigCommandsTour."
+         "TheCodeFileCommandsOpenAndSaveTheConfigurationsOwnTextAsAProgramFile"},
         // ID_FILE_MRU_FIRST: menu File/Recent File
         {"Lithography/IDR_LITHO_DRAW_CONFIG", 57616, CensusKind_e::EXERCISED,
          "LithoEditingTwoTour."
@@ -2418,25 +2424,41 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_VIEW_COMPILATION_RESULTS_WINDOW, CensusKind_e::EXERCISED,
          "LithoWindowsCommandsTour.EachWindowsViewMenuShowsAndHidesTheFacesWindowsAndBarsWithTheirTicks"},
         // menu Code/Apply
-        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_LITHO_CODE_APPLY, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_LITHO_CODE_APPLY, CensusKind_e::EXERCISED,
+         "LithoConfigCommandsTour."
+         "ApplyFromTheConfigurationWindowAppliesTheCodeWindowsProgramToTheDesign"},
         // menu Transform/Rescale... and a toolbar button
-        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_VIEW_LITHO_RESCALE, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_VIEW_LITHO_RESCALE, CensusKind_e::EXERCISED,
+         "LithoConfigCommandsTour."
+         "RescaleAndInvertFromTheConfigurationWindowTransformTheDesignsFigures"},
         // menu Transform/Rotate... and a toolbar button
         {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_LITHO_TRANSFORM_ROTATE, CensusKind_e::EXERCISED,
          "LithoEditingTwoTour."
          "TheConfigurationWindowsRecentFileBecomesTheDesignsBackgroundAndItsRotateTurnsTheDesign"},
         // menu Transform/Invert and a toolbar button
-        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_LITHO_TRANSFORM_INVERT, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_LITHO_TRANSFORM_INVERT, CensusKind_e::EXERCISED,
+         "LithoConfigCommandsTour."
+         "RescaleAndInvertFromTheConfigurationWindowTransformTheDesignsFigures"},
         // menu Run/Go and a toolbar button
-        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_RUN_GO, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_RUN_GO, CensusKind_e::EXERCISED,
+         "LithoConfigCommandsTour."
+         "TheRunMenuOfTheConfigurationWindowStepsGoesAndRestartsTheProgramMarkedInTheCodeWindow"},
         // menu Run/Step Over and a toolbar button
-        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_RUN_STEP_OVER, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_RUN_STEP_OVER, CensusKind_e::EXERCISED,
+         "LithoConfigCommandsTour."
+         "TheRunMenuOfTheConfigurationWindowStepsGoesAndRestartsTheProgramMarkedInTheCodeWindow"},
         // menu Run/Step Into and a toolbar button
-        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_RUN_STEP_INTO, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_RUN_STEP_INTO, CensusKind_e::EXERCISED,
+         "LithoConfigCommandsTour."
+         "TheRunMenuOfTheConfigurationWindowStepsGoesAndRestartsTheProgramMarkedInTheCodeWindow"},
         // menu Run/Pause and a toolbar button
-        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_RUN_PAUSE, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_RUN_PAUSE, CensusKind_e::EXERCISED,
+         "LithoConfigCommandsTour."
+         "PauseFromTheConfigurationWindowStopsTheRunInItsWaitAndGoGoesOn"},
         // menu Run/Restart and a toolbar button
-        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_RUN_RESTART, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_RUN_RESTART, CensusKind_e::EXERCISED,
+         "LithoConfigCommandsTour."
+         "TheRunMenuOfTheConfigurationWindowStepsGoesAndRestartsTheProgramMarkedInTheCodeWindow"},
         // menu Screen/Palette Settings... and a toolbar button
         {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_SCREEN_LUT_SETTING, CensusKind_e::NOT_TOURED,
          "the palette is the design window's: enabled there"},
@@ -2457,12 +2479,16 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_LITHO_CONFIG_OPEN, CensusKind_e::EXERCISED,
          "LithoDesignTour.EachConfigurationOpensFromItsToolbarAndSavesWhatWasTyped"},
         // toolbar <0xe800>
-        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_LITHO_CONFIG_SAVE, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_LITHO_CONFIG_SAVE, CensusKind_e::EXERCISED,
+         "LithoConfigCommandsTour."
+         "TheToolbarsSaveWritesOnlyTheEditedHalfAndCompileReportsBothHalvesOfTheConfiguration"},
         // toolbar <0xe800>
         {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_LITHO_CONFIG_SAVE_AS, CensusKind_e::EXERCISED,
          "LithoDesignTour.EachConfigurationOpensFromItsToolbarAndSavesWhatWasTyped"},
         // toolbar <0xe800>
-        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_LITHO_CONFIG_COMPILE, CensusKind_e::TRIGGERED, ""},
+        {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_LITHO_CONFIG_COMPILE, CensusKind_e::EXERCISED,
+         "LithoConfigCommandsTour."
+         "TheToolbarsSaveWritesOnlyTheEditedHalfAndCompileReportsBothHalvesOfTheConfiguration"},
         // toolbar <0xe800>
         {"Lithography/IDR_LITHO_DRAW_CONFIG", ID_FONT, CensusKind_e::EXERCISED,
          "LithoWindowsCommandsTour.BesideEachEditorTheGridNewAndFontButtonsAnswerInTheirWindows"},
