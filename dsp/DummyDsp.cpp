@@ -33,9 +33,10 @@ constexpr int READ_OPTION_GAINS = 2;
 constexpr double DAC_SPAN = 32767.0;
 // How often a tracking run looks at its stop flag while it waits for its next step.
 constexpr DWORD TRACKING_POLL_MS = 5;
-// The coarse motors' speed word and a step's time (ms).
+// The coarse motors' speed word and a step's time (ms); a single motor's drive voltage.
 constexpr int MOTOR_PARAMETER_SPEED = 273;
 constexpr int MOTOR_PARAMETER_STEP_TIME = 274;
+constexpr int MOTOR_PARAMETER_VOLTAGE = 1;
 
 // A block of the kind with the words, all 0.
 DspDataBlock DataBlock(int iKind, int iWords)
@@ -79,16 +80,15 @@ void CDummyDsp::TakeSimulatedAction(int iCode)
     StopTracking();
     switch (iCode)
     {
-    case DO_CONTROL_OPENED_LOOP:
-        EndMotions();
-        PlaceTip(TIP_FAR);
-        break;
     case DO_MOVE_MULTIPLE_DC_MOTOR:
     case DO_MOVE_STEP_MOTOR:
         StartMotorMotion();
         break;
     case DO_STEP:
         MakeMotorStep();
+        break;
+    case DO_CHANGE_MOTOR_VOLTAGE:
+        DriveMotorByVoltage();
         break;
     case DO_WAIT_FOR_CURRENT:
         m_iApproachPolls = APPROACH_POLLS;
@@ -236,6 +236,15 @@ void CDummyDsp::StartMotorMotion()
 {
     EndMotions();
     StartMotion(m_boardMotion, GetDspHost().GetCoarseZMotion(TestParameter(MOTOR_PARAMETER_SPEED)));
+}
+
+void CDummyDsp::DriveMotorByVoltage()
+{
+    // A voltage of 0 stops the motor, whichever motors a multi-motor head has chosen.
+    const int iVoltage = TestParameter(MOTOR_PARAMETER_VOLTAGE);
+    EndMotions();
+    if (iVoltage != 0)
+        StartMotion(m_boardMotion, GetDspHost().GetCoarseZMotion(iVoltage));
 }
 
 void CDummyDsp::MakeMotorStep()

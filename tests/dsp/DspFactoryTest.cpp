@@ -169,9 +169,9 @@ TEST_F(DspFactoryTest, SimulatedBoardsTipComesInRangeAfterSomePollsOfAMotorAppro
     CDummyDsp board;
     ASSERT_EQ(board.Open(), 0);
     EXPECT_EQ(SimulatedZ(board), CDummyDsp::Z_RESTING);
-    // A motion with the loop open leaves the tip far: the closed loop stretches Z out.
+    // Opening the loop holds Z where it is.
     board.TakeSimulatedAction(DO_CONTROL_OPENED_LOOP);
-    EXPECT_EQ(SimulatedZ(board), CDummyDsp::Z_FAR);
+    EXPECT_EQ(SimulatedZ(board), CDummyDsp::Z_RESTING);
 
     board.TakeSimulatedAction(DO_WAIT_FOR_CURRENT);
     int iLastSignal = -1;
@@ -187,9 +187,11 @@ TEST_F(DspFactoryTest, SimulatedBoardsTipComesInRangeAfterSomePollsOfAMotorAppro
     EXPECT_EQ(board.GetTip(), CDummyDsp::TIP_IN_RANGE);
     EXPECT_EQ(ApproachState(board), 0) << "after the approach the word is the host's again";
     EXPECT_EQ(SimulatedZ(board), CDummyDsp::Z_IN_RANGE);
+    board.TakeSimulatedAction(DO_CONTROL_OPENED_LOOP);
+    EXPECT_EQ(board.GetTip(), CDummyDsp::TIP_IN_RANGE) << "the open loop holds the tip in range";
+    EXPECT_EQ(SimulatedZ(board), CDummyDsp::Z_IN_RANGE);
 
     // An approach stopped before the set point leaves the tip far.
-    board.TakeSimulatedAction(DO_CONTROL_OPENED_LOOP);
     board.TakeSimulatedAction(DO_WAIT_FOR_CURRENT);
     EXPECT_EQ(ApproachState(board), DSP_APPROACH_RUNNING);
     board.TakeSimulatedAction(DO_NOTHING);
@@ -287,20 +289,21 @@ TEST_F(DspFactoryTest, SimulatedBoardsInertialSliderEndsItsStepsComesInRangeAndW
         {"withdraw of a head of negative approach sign", 3, -1, -1, STEP_AND_CONTINUOUS, 0,
          DSP_INERTIAL_STEPS_DONE, CDummyDsp::TIP_FAR},
         {"approach steps without the stop condition", 3, -1, 1, STEP, 0, DSP_INERTIAL_STEPS_DONE,
-         CDummyDsp::TIP_FAR},
+         CDummyDsp::TIP_RESTING},
         {"automatic approach", 3, -1, 1, STEP, 1, DSP_INERTIAL_IN_RANGE, CDummyDsp::TIP_IN_RANGE},
         {"continuous automatic approach, negative sign", 3, 1, -1, CONTINUOUS, 1, DSP_INERTIAL_IN_RANGE,
          CDummyDsp::TIP_IN_RANGE},
-        {"lateral steps", 1, 1, 1, STEP, 1, DSP_INERTIAL_STEPS_DONE, CDummyDsp::TIP_FAR},
+        {"lateral steps", 1, 1, 1, STEP, 1, DSP_INERTIAL_STEPS_DONE, CDummyDsp::TIP_RESTING},
         {"continuous lateral motion", 2, -1, 1, CONTINUOUS, 0, CDummyDsp::INERTIAL_RUNNING,
-         CDummyDsp::TIP_FAR},
+         CDummyDsp::TIP_RESTING},
         {"continuous approach without the stop condition", 3, -1, 1, CONTINUOUS, 0,
-         CDummyDsp::INERTIAL_RUNNING, CDummyDsp::TIP_FAR},
+         CDummyDsp::INERTIAL_RUNNING, CDummyDsp::TIP_RESTING},
     };
     for (const auto& test : cases)
     {
         CDummyDsp board;
         ASSERT_EQ(board.Open(), 0);
+        // The loop opened first holds the resting tip: only a withdraw or the stop condition moves it.
         board.TakeSimulatedAction(DO_CONTROL_OPENED_LOOP);
         // The word the host left from the last motion's end does not end this one.
         board.WriteDPRam(DPRAM_WORD_TRANSFER, DSP_INERTIAL_STEPS_DONE, TRUE);

@@ -2513,7 +2513,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu View/Plane Scan and a toolbar button
         {"Acquisition", ID_PLANE_SCAN, CensusKind_e::EXERCISED,
          "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels, "
-         "ScanBarTour.ThePlaneScanBarSwitchesPlaneScanAndSetsThePlane"},
+         "ScanBarTour.ThePlaneScanBarSwitchesPlaneScanAndSetsThePlane, "
+         "AcquisitionFaultsTour.PlaneScanOpensTheLoopAndTheTipInRangeStaysThereUntilTheMotorWithdrawsIt"},
         // menu View/3d Modes
         {"Acquisition", 39250, CensusKind_e::EXERCISED,
          "ScanModePanelsTour.The3dModesBarSweepsTheBiasOverZAndTheBoardTakesTheModeOnStartAndOffOnStop, "
