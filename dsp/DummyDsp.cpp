@@ -80,6 +80,9 @@ void CDummyDsp::TakeSimulatedAction(int iCode)
     StopTracking();
     switch (iCode)
     {
+    case DO_CONTROL_OPENED_LOOP:
+        HoldTip();
+        break;
     case DO_MOVE_MULTIPLE_DC_MOTOR:
     case DO_MOVE_STEP_MOTOR:
         StartMotorMotion();
@@ -199,6 +202,14 @@ void CDummyDsp::EndMotions()
     if (m_iTip.compare_exchange_strong(iExpected, TIP_FAR))
         PlaceTip(TIP_FAR);
     EndMotion(m_boardMotion);
+}
+
+void CDummyDsp::HoldTip()
+{
+    EndMotions();
+    // The tip at rest has the sample the whole gap away: the loop has stretched Z out there.
+    int iExpected = TIP_RESTING;
+    m_iTip.compare_exchange_strong(iExpected, TIP_FAR);
 }
 
 void CDummyDsp::StartMotion(RunningMotion_t& motion, int iParts)

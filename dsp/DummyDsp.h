@@ -15,9 +15,9 @@ class CCommonThread;
 // which every output is wired back to its input, and the steps of its atom tracking. The rest of
 // the program knows it by IsSimulation and by its generation 0.
 // It models a tip over a sample as far as the approach needs: the tip rests at the middle of the Z
-// range; opening the loop holds Z, so the tip stays where it was; away from the sample the closed
-// loop stretches Z out; a motor approach reports the set point after some polls of its state, and
-// the tip is then in range.
+// range, the sample the whole gap away; away from the sample the closed loop stretches Z out, and
+// opening the loop holds Z there, as it holds a tip in range in range; a motor approach reports
+// the set point after some polls of its state, and the tip is then in range.
 // An inertial slider's withdraw leaves the tip far; its counted steps end after some polls of
 // word 2, and an automatic approach towards the sample ends there in range; a continuous motion
 // without it runs until the host stops it. The board's step approach echoes its action after some
@@ -126,6 +126,8 @@ private:
     void RecordTestStep();
     int TestParameter(int i) const;
     void EndMotions();
+    // DO_CONTROL_OPENED_LOOP: Z stays where the loop left it.
+    void HoldTip();
     // The tip in a state other than by its motors: in range, or the whole gap away.
     void PlaceTip(int iTip) const;
     // A coarse motion that runs until the next action (DO_MOVE_MULTIPLE_DC_MOTOR,

@@ -169,9 +169,10 @@ TEST_F(DspFactoryTest, SimulatedBoardsTipComesInRangeAfterSomePollsOfAMotorAppro
     CDummyDsp board;
     ASSERT_EQ(board.Open(), 0);
     EXPECT_EQ(SimulatedZ(board), CDummyDsp::Z_RESTING);
-    // Opening the loop holds Z where it is.
+    // At rest the sample lies the whole gap away: the loop opened holds Z stretched out there.
     board.TakeSimulatedAction(DO_CONTROL_OPENED_LOOP);
-    EXPECT_EQ(SimulatedZ(board), CDummyDsp::Z_RESTING);
+    EXPECT_EQ(SimulatedZ(board), CDummyDsp::Z_FAR);
+    EXPECT_EQ(board.GetGapMs(), CDummyDsp::SAMPLE_GAP_MS);
 
     board.TakeSimulatedAction(DO_WAIT_FOR_CURRENT);
     int iLastSignal = -1;
@@ -289,21 +290,21 @@ TEST_F(DspFactoryTest, SimulatedBoardsInertialSliderEndsItsStepsComesInRangeAndW
         {"withdraw of a head of negative approach sign", 3, -1, -1, STEP_AND_CONTINUOUS, 0,
          DSP_INERTIAL_STEPS_DONE, CDummyDsp::TIP_FAR},
         {"approach steps without the stop condition", 3, -1, 1, STEP, 0, DSP_INERTIAL_STEPS_DONE,
-         CDummyDsp::TIP_RESTING},
+         CDummyDsp::TIP_FAR},
         {"automatic approach", 3, -1, 1, STEP, 1, DSP_INERTIAL_IN_RANGE, CDummyDsp::TIP_IN_RANGE},
         {"continuous automatic approach, negative sign", 3, 1, -1, CONTINUOUS, 1, DSP_INERTIAL_IN_RANGE,
          CDummyDsp::TIP_IN_RANGE},
-        {"lateral steps", 1, 1, 1, STEP, 1, DSP_INERTIAL_STEPS_DONE, CDummyDsp::TIP_RESTING},
+        {"lateral steps", 1, 1, 1, STEP, 1, DSP_INERTIAL_STEPS_DONE, CDummyDsp::TIP_FAR},
         {"continuous lateral motion", 2, -1, 1, CONTINUOUS, 0, CDummyDsp::INERTIAL_RUNNING,
-         CDummyDsp::TIP_RESTING},
+         CDummyDsp::TIP_FAR},
         {"continuous approach without the stop condition", 3, -1, 1, CONTINUOUS, 0,
-         CDummyDsp::INERTIAL_RUNNING, CDummyDsp::TIP_RESTING},
+         CDummyDsp::INERTIAL_RUNNING, CDummyDsp::TIP_FAR},
     };
     for (const auto& test : cases)
     {
         CDummyDsp board;
         ASSERT_EQ(board.Open(), 0);
-        // The loop opened first holds the resting tip: only a withdraw or the stop condition moves it.
+        // The loop opened first shows the resting tip far: only the stop condition brings it in.
         board.TakeSimulatedAction(DO_CONTROL_OPENED_LOOP);
         // The word the host left from the last motion's end does not end this one.
         board.WriteDPRam(DPRAM_WORD_TRANSFER, DSP_INERTIAL_STEPS_DONE, TRUE);
