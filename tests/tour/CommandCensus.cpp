@@ -2333,7 +2333,9 @@ const std::vector<CensusRow_t>& CommandCensus()
          "WizardTour.TheAcquisitionMenuSwitchesBetweenTheWizardAndTheAdvancedFace"},
         // menu Acquisition/Start Wizard...
         {"Acquisition", 40054, CensusKind_e::EXERCISED,
-         "WizardSheetTour.StartWizardLeadsFromTheHeadThroughEveryStepToTheFirstImage"},
+         "WizardSheetTour.StartWizardLeadsFromTheHeadThroughEveryStepToTheFirstImage, "
+         "AcquisitionFaultsTour."
+         "AChangedTipWithdrawsWhileTheWizardAnswersAndStopEndsTheWithdrawalWithTheStepDone"},
         // menu Acquisition/Save Image
         {"Acquisition", 40066, CensusKind_e::EXERCISED,
          "WizardSheetTour.SaveAllAsksItsOptionsAndSavesEveryImageWhileSaveSavesOne"},
