@@ -1132,6 +1132,8 @@ void CApproachMotor::MoveBackwardLoop()
             PostToDspWindow(DSP_WINDOW_APPROACH_MOTOR_DIALOG, WM_APPROACH_LIMITS_EXCEEDED, 0, 0);
             break;
         }
+        // The panel's Z bar follows the tip on its way out.
+        PostZPositionChanged();
         pThread->WaitForActionChange(THREAD_DO_MOVE_BACKWARD_DCMOTOR, APPROACH_POLL_MS);
     }
     DriveMotor(false, -1);

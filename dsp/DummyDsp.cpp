@@ -33,9 +33,10 @@ constexpr int READ_OPTION_GAINS = 2;
 constexpr double DAC_SPAN = 32767.0;
 // How often a tracking run looks at its stop flag while it waits for its next step.
 constexpr DWORD TRACKING_POLL_MS = 5;
-// The coarse motors' speed word and a step's time (ms).
+// The coarse motors' speed word and a step's time (ms); a single motor's drive voltage.
 constexpr int MOTOR_PARAMETER_SPEED = 273;
 constexpr int MOTOR_PARAMETER_STEP_TIME = 274;
+constexpr int MOTOR_PARAMETER_VOLTAGE = 1;
 
 // A block of the kind with the words, all 0.
 DspDataBlock DataBlock(int iKind, int iWords)
@@ -80,8 +81,7 @@ void CDummyDsp::TakeSimulatedAction(int iCode)
     switch (iCode)
     {
     case DO_CONTROL_OPENED_LOOP:
-        EndMotions();
-        PlaceTip(TIP_FAR);
+        HoldTip();
         break;
     case DO_MOVE_MULTIPLE_DC_MOTOR:
     case DO_MOVE_STEP_MOTOR:
@@ -89,6 +89,9 @@ void CDummyDsp::TakeSimulatedAction(int iCode)
         break;
     case DO_STEP:
         MakeMotorStep();
+        break;
+    case DO_CHANGE_MOTOR_VOLTAGE:
+        DriveMotorByVoltage();
         break;
     case DO_WAIT_FOR_CURRENT:
         m_iApproachPolls = APPROACH_POLLS;
@@ -201,6 +204,14 @@ void CDummyDsp::EndMotions()
     EndMotion(m_boardMotion);
 }
 
+void CDummyDsp::HoldTip()
+{
+    EndMotions();
+    // The tip at rest has the sample the whole gap away: the loop has stretched Z out there.
+    int iExpected = TIP_RESTING;
+    m_iTip.compare_exchange_strong(iExpected, TIP_FAR);
+}
+
 void CDummyDsp::StartMotion(RunningMotion_t& motion, int iParts)
 {
     EndMotion(motion);
@@ -236,6 +247,15 @@ void CDummyDsp::StartMotorMotion()
 {
     EndMotions();
     StartMotion(m_boardMotion, GetDspHost().GetCoarseZMotion(TestParameter(MOTOR_PARAMETER_SPEED)));
+}
+
+void CDummyDsp::DriveMotorByVoltage()
+{
+    // A voltage of 0 stops the motor, whichever motors a multi-motor head has chosen.
+    const int iVoltage = TestParameter(MOTOR_PARAMETER_VOLTAGE);
+    EndMotions();
+    if (iVoltage != 0)
+        StartMotion(m_boardMotion, GetDspHost().GetCoarseZMotion(iVoltage));
 }
 
 void CDummyDsp::MakeMotorStep()

@@ -15,8 +15,9 @@ class CCommonThread;
 // which every output is wired back to its input, and the steps of its atom tracking. The rest of
 // the program knows it by IsSimulation and by its generation 0.
 // It models a tip over a sample as far as the approach needs: the tip rests at the middle of the Z
-// range; a loop opened for a motion leaves it far, where the closed loop stretches Z out; a motor
-// approach reports the set point after some polls of its state, and the tip is then in range.
+// range, the sample the whole gap away; away from the sample the closed loop stretches Z out, and
+// opening the loop holds Z there, as it holds a tip in range in range; a motor approach reports
+// the set point after some polls of its state, and the tip is then in range.
 // An inertial slider's withdraw leaves the tip far; its counted steps end after some polls of
 // word 2, and an automatic approach towards the sample ends there in range; a continuous motion
 // without it runs until the host stops it. The board's step approach echoes its action after some
@@ -125,13 +126,16 @@ private:
     void RecordTestStep();
     int TestParameter(int i) const;
     void EndMotions();
+    // DO_CONTROL_OPENED_LOOP: Z stays where the loop left it.
+    void HoldTip();
     // The tip in a state other than by its motors: in range, or the whole gap away.
     void PlaceTip(int iTip) const;
     // A coarse motion that runs until the next action (DO_MOVE_MULTIPLE_DC_MOTOR,
     // DO_MOVE_STEP_MOTOR), and one of a step time (DO_STEP), at the rate the host gives for the
-    // speed word.
+    // speed word; a single motor's drive voltage (DO_CHANGE_MOTOR_VOLTAGE) runs it likewise.
     void StartMotorMotion();
     void MakeMotorStep();
+    void DriveMotorByVoltage();
     // A coarse motion that runs: its rate (0 when none runs) and its start.
     struct RunningMotion_t
     {

@@ -1,5 +1,7 @@
 #include "modes/wizard/WizardPropertyPageHead.h"
 
+#include <algorithm>
+
 #include "acquisition/AcquisitionSettings.h"
 #include "acquisition/ApproachMotor.h"
 #include "acquisition/GlobalAccessors.h"
@@ -20,6 +22,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/MessagePump.h"
 #include "platform/ui/ProgressCtrl.h"
 #include "platform/win/Time.h"
 #include "resources/Resource.h"
@@ -30,6 +33,8 @@ namespace
 constexpr int TIP_WITHDRAW_MS = 40000;
 constexpr int SAMPLE_WITHDRAW_MS = 20000;
 constexpr int WITHDRAW_STEPS = 100;
+// While the tip withdraws the window's messages are handled at least this often (ms).
+constexpr DWORD WITHDRAW_PUMP_MS = 100;
 constexpr DWORD CHOICE_STYLE = BS_CHECKBOX | BS_PUSHLIKE | WS_TABSTOP;
 // The pictures' side on their buttons, in pixels.
 constexpr int HEAD_PICTURE_SIZE = 40;
@@ -208,10 +213,15 @@ BOOL CWizardPropertyPageHead::OnSetActive()
     }
     AddToolTip(IDC_IMAGE_AFM, "The system will use AFM Head Settings.");
     AddToolTip(IDC_IMAGE_STM, "The system will use STM Head Settings.");
+    EnableChoices(!bDocument);
+    return CWizardPropertyPage::OnSetActive();
+}
+
+void CWizardPropertyPageHead::EnableChoices(bool bEnable)
+{
     for (const UINT nID : {UINT{IDC_IMAGE_AFM}, UINT{IDC_IMAGE_STM}, UINT{IDC_IMAGE_TIP},
                            UINT{IDC_IMAGE_SAMPLE}, ID_COMBO_MICROSCOPE_PIEZO})
-        EnableItem(nID, !bDocument);
-    return CWizardPropertyPage::OnSetActive();
+        EnableItem(nID, bEnable);
 }
 
 void CWizardPropertyPageHead::ShowChoice()
@@ -313,11 +323,17 @@ LRESULT CWizardPropertyPageHead::OnWizardNext()
 
 BOOL CWizardPropertyPageHead::OnWizardFinish()
 {
+    if (m_bWithdrawing)
+    {
+        StopProcess();
+        return FALSE;
+    }
     CWizardPropertySheet* pSheet = GetSheet();
     if (pSheet && pSheet->IsMultiPage())
         return CWizardPropertyPage::OnWizardFinish();
     Log(": StartAcquisition");
-    Start();
+    if (Start() == START_CANCELLED)
+        return FALSE;
     if (CMainDAFrame* pFrame = GetMainDAFrame())
         pFrame->LoadWizard(FALSE, TRUE);
     if (CTopo* pTopo = GetTopo())
@@ -332,6 +348,78 @@ void CWizardPropertyPageHead::PageDone()
     const bool bDone = CWizardPropertySheet::HasDocument() || Start() == 0;
     MarkDone(bDone);
     ReportDone();
+}
+
+void CWizardPropertyPageHead::StopProcess()
+{
+    if (!m_bWithdrawing)
+        return;
+    Log(": Stop withdrawal");
+    m_bStopWithdrawal = true;
+}
+
+BOOL CWizardPropertyPageHead::OnQueryCancel()
+{
+    if (!CWizardPropertyPage::OnQueryCancel())
+        return FALSE;
+    if (m_bWithdrawing)
+    {
+        m_bCancelled = true;
+        StopProcess();
+    }
+    return TRUE;
+}
+
+void CWizardPropertyPageHead::Withdraw(CMainDAFrame* pFrame, int iMs)
+{
+    m_bWithdrawing = true;
+    m_bStopWithdrawal = false;
+    // The choices the rest of the start reads stay as they were made.
+    EnableChoices(false);
+    pFrame->SendMessage(WM_PROGRESS_IN_STATUS, 0, WITHDRAW_STEPS);
+    OnWizardProgress(0, WITHDRAW_STEPS);
+    // From the process list its own Stop reaches StopProcess; on this page Finish stops.
+    CWizardPropertySheet* pSheet = GetSheet();
+    CWnd* pFinish = pSheet && pSheet->GetActivePage() == this ? pSheet->GetDlgItem(ID_WIZFINISH) : nullptr;
+    const DWORD dwButtons = pSheet ? pSheet->GetWizardButtons() : 0;
+    CString strFinish;
+    if (pFinish)
+    {
+        pFinish->GetWindowText(strFinish);
+        pFinish->SetWindowText("Stop");
+        pSheet->SetButtons(PSWIZB_FINISH);
+    }
+    CApproachMotor* pMotor = GetMotor();
+    if (pMotor)
+    {
+        // The wizard's values for the head, and on several motors all three Z motors away.
+        pMotor->UpdateFromHead(true);
+        pMotor->UpdateFromHead(false);
+        pMotor->RunMotor(true, false);
+    }
+    const auto dwStep = static_cast<DWORD>(iMs / WITHDRAW_STEPS);
+    for (int i = 0; i < WITHDRAW_STEPS && !m_bStopWithdrawal; ++i)
+    {
+        for (DWORD dwWaited = 0; dwWaited < dwStep && !m_bStopWithdrawal;)
+        {
+            const DWORD dwSlice = std::min(WITHDRAW_PUMP_MS, dwStep - dwWaited);
+            Sleep(dwSlice);
+            dwWaited += dwSlice;
+            PumpPendingMessages();
+        }
+        pFrame->SendMessage(WM_PROGRESS_IN_STATUS, 2, 0);
+        OnWizardProgress(2, 0);
+    }
+    if (pMotor)
+        pMotor->RunMotor(false, false);
+    pFrame->SendMessage(WM_PROGRESS_IN_STATUS, 1, 0);
+    OnWizardProgress(1, 0);
+    if (pFinish && pSheet->GetActivePage() == this)
+    {
+        pFinish->SetWindowText(strFinish);
+        pSheet->SetButtons(dwButtons);
+    }
+    m_bWithdrawing = false;
 }
 
 void CWizardPropertyPageHead::OnWizardProgress(int iKind, int iValue)
@@ -382,25 +470,13 @@ int CWizardPropertyPageHead::Start()
         ShowWizardBox("The Wizard cannot be loaded", "Acquisition Wizard - Error", MB_OK, MB_ICONERROR, 1);
         return -1;
     }
+    m_bCancelled = false;
     if (const int iWithdraw = GetChangeWithdrawTime(m_bTipChanged, m_bSampleChanged); iWithdraw > 0)
+        Withdraw(pFrame, iWithdraw);
+    if (m_bCancelled)
     {
-        pFrame->SendMessage(WM_PROGRESS_IN_STATUS, 0, WITHDRAW_STEPS);
-        CApproachMotor* pMotor = GetMotor();
-        if (pMotor)
-        {
-            // The wizard's values for the head, and on several motors all three Z motors away.
-            pMotor->UpdateFromHead(true);
-            pMotor->UpdateFromHead(false);
-            pMotor->RunMotor(true, false);
-        }
-        for (int i = 0; i < WITHDRAW_STEPS; ++i)
-        {
-            Sleep(static_cast<DWORD>(iWithdraw / WITHDRAW_STEPS));
-            pFrame->SendMessage(WM_PROGRESS_IN_STATUS, 2, 0);
-        }
-        if (pMotor)
-            pMotor->RunMotor(false, false);
-        pFrame->SendMessage(WM_PROGRESS_IN_STATUS, 1, 0);
+        Log(": Start: cancelled during the withdrawal");
+        return START_CANCELLED;
     }
     pSheet->m_bLive = true;
     MarkDone(true);

@@ -169,9 +169,10 @@ TEST_F(DspFactoryTest, SimulatedBoardsTipComesInRangeAfterSomePollsOfAMotorAppro
     CDummyDsp board;
     ASSERT_EQ(board.Open(), 0);
     EXPECT_EQ(SimulatedZ(board), CDummyDsp::Z_RESTING);
-    // A motion with the loop open leaves the tip far: the closed loop stretches Z out.
+    // At rest the sample lies the whole gap away: the loop opened holds Z stretched out there.
     board.TakeSimulatedAction(DO_CONTROL_OPENED_LOOP);
     EXPECT_EQ(SimulatedZ(board), CDummyDsp::Z_FAR);
+    EXPECT_EQ(board.GetGapMs(), CDummyDsp::SAMPLE_GAP_MS);
 
     board.TakeSimulatedAction(DO_WAIT_FOR_CURRENT);
     int iLastSignal = -1;
@@ -187,9 +188,11 @@ TEST_F(DspFactoryTest, SimulatedBoardsTipComesInRangeAfterSomePollsOfAMotorAppro
     EXPECT_EQ(board.GetTip(), CDummyDsp::TIP_IN_RANGE);
     EXPECT_EQ(ApproachState(board), 0) << "after the approach the word is the host's again";
     EXPECT_EQ(SimulatedZ(board), CDummyDsp::Z_IN_RANGE);
+    board.TakeSimulatedAction(DO_CONTROL_OPENED_LOOP);
+    EXPECT_EQ(board.GetTip(), CDummyDsp::TIP_IN_RANGE) << "the open loop holds the tip in range";
+    EXPECT_EQ(SimulatedZ(board), CDummyDsp::Z_IN_RANGE);
 
     // An approach stopped before the set point leaves the tip far.
-    board.TakeSimulatedAction(DO_CONTROL_OPENED_LOOP);
     board.TakeSimulatedAction(DO_WAIT_FOR_CURRENT);
     EXPECT_EQ(ApproachState(board), DSP_APPROACH_RUNNING);
     board.TakeSimulatedAction(DO_NOTHING);
@@ -301,6 +304,7 @@ TEST_F(DspFactoryTest, SimulatedBoardsInertialSliderEndsItsStepsComesInRangeAndW
     {
         CDummyDsp board;
         ASSERT_EQ(board.Open(), 0);
+        // The loop opened first shows the resting tip far: only the stop condition brings it in.
         board.TakeSimulatedAction(DO_CONTROL_OPENED_LOOP);
         // The word the host left from the last motion's end does not end this one.
         board.WriteDPRam(DPRAM_WORD_TRANSFER, DSP_INERTIAL_STEPS_DONE, TRUE);

@@ -167,19 +167,55 @@ TEST_F(MultipleDCMotorEngineTest, TheSimulatedBoardsTipFollowsTheZMotorsAtAThird
     board.TakeSimulatedAction(DO_STEP);
     EXPECT_EQ(board.GetTip(), CDummyDsp::TIP_IN_RANGE);
 
-    // A withdraw opens the gap, within its bound; the loop opened for another motion puts the
-    // sample the whole gap away.
+    // Opening the loop holds Z: the tip stays in range. A withdraw opens the gap, within its
+    // bound, and the loop opened then leaves it as it is.
+    board.TakeSimulatedAction(DO_CONTROL_OPENED_LOOP);
+    EXPECT_EQ(board.GetTip(), CDummyDsp::TIP_IN_RANGE);
+    EXPECT_EQ(z(), CDummyDsp::Z_IN_RANGE);
     m_pEngine->SetAllZMotors(false, true);
     board.TakeSimulatedAction(DO_MOVE_STEP_MOTOR);
     wait(1000000000);
     board.TakeSimulatedAction(DO_NOTHING);
     EXPECT_EQ(board.GetGapMs(), CDummyDsp::MAX_GAP_MS);
     board.TakeSimulatedAction(DO_CONTROL_OPENED_LOOP);
-    EXPECT_EQ(board.GetGapMs(), CDummyDsp::SAMPLE_GAP_MS);
+    EXPECT_EQ(board.GetGapMs(), CDummyDsp::MAX_GAP_MS);
+    EXPECT_EQ(z(), CDummyDsp::Z_FAR);
+
+    // A single motor runs at its drive voltage until the voltage is 0 (which stops whatever a
+    // multi-motor head has chosen) or another action.
+    SetMotor(m_pMotor.get());
+    const auto drive = [&](int iVoltage)
+    {
+        board.WriteDPRam(DPRAM_FIRST_INT_PARAMETER + 1, iVoltage, FALSE);
+        board.TakeSimulatedAction(DO_CHANGE_MOTOR_VOLTAGE);
+    };
+    drive(7);
+    wait(CDummyDsp::MAX_GAP_MS - 1000);
+    EXPECT_EQ(z(), CDummyDsp::Z_FAR) << "still on its way";
+    drive(0);
+    EXPECT_NEAR(board.GetGapMs(), 1000, 50) << "the real time of the test's steps counts too";
+    drive(7);
+    wait(2000);
+    board.TakeSimulatedAction(DO_NOTHING);
+    EXPECT_EQ(board.GetTip(), CDummyDsp::TIP_IN_RANGE);
+    drive(-7);
+    wait(300);
+    drive(0);
+    const int iWithdrawn = board.GetGapMs();
+    EXPECT_NEAR(iWithdrawn, 300, 50) << "a withdraw from in range takes the tip away";
+    EXPECT_EQ(z(), CDummyDsp::Z_FAR);
+    SetMotor(m_pEngine.get());
+    m_pEngine->SetAllZMotors(true, true);
+    drive(0);
+    wait(1000);
+    EXPECT_EQ(board.GetGapMs(), iWithdrawn);
     // Without an engine nothing moves.
     SetMotor(nullptr);
     board.TakeSimulatedAction(DO_STEP);
-    EXPECT_EQ(board.GetGapMs(), CDummyDsp::SAMPLE_GAP_MS);
+    drive(7);
+    wait(1000);
+    board.TakeSimulatedAction(DO_NOTHING);
+    EXPECT_EQ(board.GetGapMs(), iWithdrawn);
 }
 
 TEST_F(MultipleDCMotorEngineTest, TheSimulatedPiezoMotorBoxsFastMovesMoveTheTipByTheirStepsOrUntilStopped)

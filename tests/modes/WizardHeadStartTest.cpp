@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <mutex>
@@ -11,6 +12,7 @@
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadList.h"
 #include "acquisition/HeadSettings.h"
+#include "acquisition/ThreadDSP.h"
 #include "acquisition/Topo.h"
 #include "app/InstanceRegistry.h"
 #include "common/MessageBoxRecorder.h"
@@ -35,6 +37,12 @@ namespace
 std::mutex g_mxPauses;
 std::vector<DWORD> g_arrPauses;
 DWORD g_dwGuiThread = 0;
+// The withdrawal's pauses, between which the head step handles the window's messages.
+constexpr DWORD WITHDRAW_PUMP_MS = 100;
+
+// The head step's sheet, and the withdrawal's pause at which the user presses its Cancel (0: never).
+CWizardPropertySheet* g_pSheet = nullptr;
+std::size_t g_nCancelAtPause = 0;
 
 void RecordPause(DWORD dwMs)
 {
@@ -43,8 +51,15 @@ void RecordPause(DWORD dwMs)
         std::this_thread::sleep_for(std::chrono::milliseconds(dwMs));
         return;
     }
-    std::lock_guard<std::mutex> lock(g_mxPauses);
-    g_arrPauses.push_back(dwMs);
+    std::size_t nWithdrawing = 0;
+    {
+        std::lock_guard<std::mutex> lock(g_mxPauses);
+        g_arrPauses.push_back(dwMs);
+        nWithdrawing =
+            static_cast<std::size_t>(std::count(g_arrPauses.begin(), g_arrPauses.end(), WITHDRAW_PUMP_MS));
+    }
+    if (g_pSheet && dwMs == WITHDRAW_PUMP_MS && nWithdrawing == g_nCancelAtPause)
+        g_pSheet->PressButton(PSBTN_CANCEL);
 }
 
 // The program on the simulated board and unit in wizard mode, before any acquisition; the head
@@ -65,6 +80,7 @@ protected:
     }
     void TearDown() override
     {
+        g_nCancelAtPause = 0;
         SetSleepHook(nullptr);
         SetDialogTestHook({});
         FinishAcquisitionQuietly();
@@ -88,6 +104,7 @@ protected:
                     pDialog->EndDialog(IDCANCEL);
                     return;
                 }
+                g_pSheet = pSheet;
                 if (bAFM)
                     pPage->OnImageAFM();
                 else
@@ -100,6 +117,7 @@ protected:
                 pSheet->PressButton(PSBTN_FINISH);
             });
         m_pFrame->SendMessage(WM_COMMAND, ID_BUTTON_WIZARD_HEAD, 0);
+        g_pSheet = nullptr;
         SetDialogTestHook({});
         // The bars take what the start posted them.
         PumpPendingMessages();
@@ -126,7 +144,8 @@ TEST_F(WizardHeadStartTest, AChangedTipWithdrawsFortySecondsInAHundredSteps)
 {
     StartHead(true, true, false);
     ASSERT_NE(GetDADoc(), nullptr) << "the head step started no acquisition";
-    EXPECT_EQ(Pauses(400).size(), 100u);
+    // Each step of 400 ms in pauses of 100 ms, between which the window's messages are handled.
+    EXPECT_EQ(Pauses(WITHDRAW_PUMP_MS).size(), 100u * 400 / WITHDRAW_PUMP_MS);
     // The shipped first head approaches by inertia, which the wizard does not drive.
     EXPECT_EQ(HeadKey(0, "Type"), "AFM");
     EXPECT_EQ(HeadKey(0, "Approach"), "DC Motor");
@@ -138,7 +157,7 @@ TEST_F(WizardHeadStartTest, TipAndSampleWithdrawSixtySecondsAndNothingChangedNot
 {
     StartHead(false, true, true);
     ASSERT_NE(GetDADoc(), nullptr);
-    EXPECT_EQ(Pauses(600).size(), 100u);
+    EXPECT_EQ(Pauses(WITHDRAW_PUMP_MS).size(), 100u * 600 / WITHDRAW_PUMP_MS);
     EXPECT_EQ(HeadKey(0, "Type"), "STM");
     // Before it withdrew, the motor took the wizard's STM values: the preamplifier, the bias the
     // scan bar shows and keeps, the fine approach's wait.
@@ -153,8 +172,20 @@ TEST_F(WizardHeadStartTest, TipAndSampleWithdrawSixtySecondsAndNothingChangedNot
     ASSERT_EQ(GetDADoc(), nullptr);
     StartHead(true, false, false);
     ASSERT_NE(GetDADoc(), nullptr);
-    EXPECT_TRUE(Pauses(400).empty());
-    EXPECT_TRUE(Pauses(600).empty());
+    EXPECT_TRUE(Pauses(WITHDRAW_PUMP_MS).empty());
+}
+
+TEST_F(WizardHeadStartTest, CancelDuringTheWithdrawalStopsTheMotorAndClosesTheStepWithoutAScan)
+{
+    // The window answers between the pauses: Cancel, pressed after a second, is taken at once.
+    g_nCancelAtPause = 1000 / WITHDRAW_PUMP_MS;
+    StartHead(true, true, false);
+    ASSERT_NE(GetDADoc(), nullptr);
+    EXPECT_EQ(Pauses(WITHDRAW_PUMP_MS).size(), g_nCancelAtPause);
+    ASSERT_NE(GetMotor(), nullptr);
+    EXPECT_FALSE(GetMotor()->IsMotionRunning()) << "the motor still withdraws";
+    ASSERT_NE(GetThreadDSP(), nullptr);
+    EXPECT_NE(GetThreadDSP()->GetAction(), THREAD_DO_UP) << "a cancelled step started the scan";
 }
 
 TEST_F(WizardHeadStartTest, AnAcquisitionOfAnotherInstanceRefusesTheWizardAndItsHeadStep)

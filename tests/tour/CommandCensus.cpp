@@ -2556,7 +2556,9 @@ const std::vector<CensusRow_t>& CommandCensus()
          "WizardTour.TheAcquisitionMenuSwitchesBetweenTheWizardAndTheAdvancedFace"},
         // menu Acquisition/Start Wizard...
         {"Acquisition", 40054, CensusKind_e::EXERCISED,
-         "WizardSheetTour.StartWizardLeadsFromTheHeadThroughEveryStepToTheFirstImage"},
+         "WizardSheetTour.StartWizardLeadsFromTheHeadThroughEveryStepToTheFirstImage, "
+         "AcquisitionFaultsTour."
+         "AChangedTipWithdrawsWhileTheWizardAnswersAndStopEndsTheWithdrawalWithTheStepDone"},
         // menu Acquisition/Save Image
         {"Acquisition", 40066, CensusKind_e::EXERCISED,
          "WizardSheetTour.SaveAllAsksItsOptionsAndSavesEveryImageWhileSaveSavesOne"},
@@ -2736,7 +2738,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu View/Plane Scan and a toolbar button
         {"Acquisition", ID_PLANE_SCAN, CensusKind_e::EXERCISED,
          "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels, "
-         "ScanBarTour.ThePlaneScanBarSwitchesPlaneScanAndSetsThePlane"},
+         "ScanBarTour.ThePlaneScanBarSwitchesPlaneScanAndSetsThePlane, "
+         "AcquisitionFaultsTour.PlaneScanOpensTheLoopAndTheTipInRangeStaysThereUntilTheMotorWithdrawsIt"},
         // menu View/3d Modes
         {"Acquisition", 39250, CensusKind_e::EXERCISED,
          "ScanModePanelsTour.The3dModesBarSweepsTheBiasOverZAndTheBoardTakesTheModeOnStartAndOffOnStop, "
