@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "acquisition/CurveAccessors.h"
+#include "browser/GraphGroup.h"
+#include "common/LogLines.h"
+#include "console/MainDAFrame.h"
+#include "console/PSFrameFZ.h"
+#include "console/PageFZ.h"
+#include "platform/ui/MDIChildWnd.h"
+#include "resources/Resource.h"
+#include "tour/TourControls.h"
+#include "tour/TourFiles.h"
+#include "tour/TourTest.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+// Files a microscopist brings back damaged or half written, and settings that must come back as
+// they were typed.
+class BrowserCurvesFaultsTour : public TourTest
+{
+protected:
+    // The file cut to its first third, as a copy broken off midway leaves it.
+    static bool CutToAThird(const fs::path& path)
+    {
+        const std::string bytes = tour_files::ReadBytes(path);
+        return !bytes.empty() && tour_files::WriteBytes(path, bytes.substr(0, bytes.size() / 3));
+    }
+};
+} // namespace
+
+// A group whose first file cannot be read shows nothing, so its export has no sizes and no chain
+// to start from: it says why it exports nothing. A later member that cannot be read is left out of
+// an export that writes the others, and the log names it.
+TEST_F(BrowserCurvesFaultsTour, AGroupsExportSaysWhyItExportsNothingOrWhichMemberItLeftOut)
+{
+    struct Case_t
+    {
+        const char* pszGroup;
+        std::vector<const char*> arrMembers;
+        // The box the export shows instead of its dialog; null: the dialog runs.
+        const char* pszBox;
+        std::size_t nExported;
+    };
+    const Case_t arrCases[] = {
+        {"gone-first.zq", {"gone.stp", "good.stp"}, "gives no image or curve:\n", 0},
+        {"cut-first.zq", {"cut.stp", "good.stp"}, "gives no image or curve:\n", 0},
+        {"gone-second.zq", {"good.stp", "gone.stp"}, nullptr, 1},
+    };
+    ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "good.stp"));
+    ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "cut.stp"));
+    ASSERT_TRUE(CutToAThird(DataFolder() / "cut.stp"));
+    ASSERT_TRUE(Start());
+    for (const Case_t& c : arrCases)
+    {
+        SCOPED_TRACE(c.pszGroup);
+        {
+            std::vector<CString> arrPaths;
+            for (const char* pszMember : c.arrMembers)
+                arrPaths.push_back(PathText(DataFolder() / pszMember));
+            CGraphGroup group;
+            group.AddFiles(arrPaths);
+            ASSERT_TRUE(group.SaveToFile(PathText(DataFolder() / c.pszGroup)));
+        }
+        ASSERT_TRUE(BrowseFolder(DataFolder()));
+        ASSERT_TRUE(OpenListedFile(c.pszGroup));
+        CMDIChildWnd* pGroup = WindowTitled(c.pszGroup);
+        ASSERT_NE(pGroup, nullptr) << "the group file opened no window; there are " << WindowTitles();
+        ASSERT_TRUE(Activate(pGroup));
+        const fs::path exported = DataFolder().parent_path() / (std::string(c.pszGroup) + " export");
+        if (c.pszBox)
+        {
+            OnBox(CString(c.pszBox) + PathText(DataFolder() / c.arrMembers[0]), IDOK);
+            ASSERT_TRUE(Menu("Display/Export..."));
+        }
+        else
+        {
+            ASSERT_TRUE(ExportGroupAsBitmaps(exported));
+            const CString strSkipped =
+                PathText(DataFolder() / "gone.stp") + " could not be read: not exported";
+            EXPECT_EQ(CountLogLines(strSkipped), 1);
+        }
+        EXPECT_EQ(FilesIn(exported).size(), c.nExported);
+        ASSERT_TRUE(CloseWindow(pGroup));
+    }
+}
