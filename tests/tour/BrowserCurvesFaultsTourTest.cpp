@@ -90,3 +90,42 @@ TEST_F(BrowserCurvesFaultsTour, AGroupsExportSaysWhyItExportsNothingOrWhichMembe
         ASSERT_TRUE(CloseWindow(pGroup));
     }
 }
+
+// A session file cut short opens the windows whose lines it still holds whole and tells the user
+// that the rest is lost.
+TEST_F(BrowserCurvesFaultsTour, ASessionFileCutShortOpensWhatItHoldsAndSaysItIsIncomplete)
+{
+    struct Case_t
+    {
+        const char* pszWhat;
+        // The cut falls this many bytes after the end of the text.
+        const char* pszAfter;
+        std::size_t nInto;
+        std::size_t nWindows;
+    };
+    const Case_t arrCases[] = {
+        {"inside the second window's placement", "View 1 placement:", 8, 1},
+        {"inside the preview", "Preview data:", 40, 2},
+    };
+    ASSERT_TRUE(tour_files::WriteRampImage(DataFolder() / "first.stp"));
+    ASSERT_TRUE(tour_files::WritePitsImage(DataFolder() / "second.stp"));
+    ASSERT_TRUE(Start({(DataFolder() / "first.stp").string(), (DataFolder() / "second.stp").string()}));
+    const fs::path session = DataFolder() / "bench.zolt";
+    OnFileDialog(PathText(session));
+    ASSERT_TRUE(Menu("File/Save Session..."));
+    const std::string strSaved = tour_files::ReadBytes(session);
+    ASSERT_FALSE(strSaved.empty()) << "Save Session wrote nothing";
+    for (const Case_t& c : arrCases)
+    {
+        SCOPED_TRACE(c.pszWhat);
+        const std::size_t at = strSaved.find(c.pszAfter);
+        ASSERT_NE(at, std::string::npos) << strSaved;
+        const fs::path cut = DataFolder() / "cut.zolt";
+        ASSERT_TRUE(
+            tour_files::WriteBytes(cut, strSaved.substr(0, at + std::string(c.pszAfter).size() + c.nInto)));
+        OnFileDialog(PathText(cut));
+        OnBox("The session file ends in the middle of a line: it is incomplete", IDOK);
+        ASSERT_TRUE(Menu("File/Open Session..."));
+        EXPECT_EQ(Windows().size(), c.nWindows) << WindowTitles();
+    }
+}
