@@ -129,3 +129,39 @@ TEST_F(BrowserCurvesFaultsTour, ASessionFileCutShortOpensWhatItHoldsAndSaysItIsI
         EXPECT_EQ(Windows().size(), c.nWindows) << WindowTitles();
     }
 }
+
+// A generic-curves speed with decimals, taken with Enter and saved with the settings when the
+// window closes, comes back at the next start as the field showed it: neither cut to a whole
+// number nor to six digits.
+TEST_F(BrowserCurvesFaultsTour, AGenericCurvesSpeedWithDecimalsComesBackAsShownAtTheNextStart)
+{
+    const auto SettingsPage = [this]() -> CPageFZ*
+    {
+        CMainDAFrame* pFrame = App()->GetMainDAFrame();
+        CPSFrameFZ* pCurves = pFrame ? pFrame->GetCurveFrame(CURVE_KIND_GC) : nullptr;
+        return pCurves ? pCurves->GetKindPage() : nullptr;
+    };
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu("View/Generic Curves"));
+    ASSERT_NE(SettingsPage(), nullptr) << "View/Generic Curves opened no window";
+    CString strShown;
+    {
+        const CTourControls settings(SettingsPage(), "the generic-curves settings page");
+        ASSERT_TRUE(settings.Choose(IDC_VIEWER_COMBO_FZ_MODE, "Ramp"));
+        ASSERT_TRUE(settings.Type(IDC_EDIT_FZ_SPEED, "1234.567\n"));
+        strShown = settings.GetText(IDC_EDIT_FZ_SPEED);
+    }
+    const double lfShown = std::atof(strShown);
+    ASSERT_GT(std::abs(lfShown - static_cast<double>(static_cast<long long>(lfShown))), 0.001)
+        << "the field shows a whole speed: " << strShown.GetString();
+    ASSERT_TRUE(Menu("View/Generic Curves"));
+    ASSERT_TRUE(RestartTheSimulatedAcquisition());
+    ASSERT_TRUE(Menu("View/Generic Curves"));
+    ASSERT_NE(SettingsPage(), nullptr);
+    EXPECT_EQ(CTourControls(SettingsPage(), "the generic-curves settings page").GetText(IDC_EDIT_FZ_SPEED),
+              strShown);
+    ASSERT_TRUE(Menu("View/Generic Curves"));
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
