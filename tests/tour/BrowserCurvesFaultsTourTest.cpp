@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,6 +12,7 @@
 #include "console/PSFrameFZ.h"
 #include "console/PageFZ.h"
 #include "platform/ui/MDIChildWnd.h"
+#include "platform/win/CRuntime.h"
 #include "resources/Resource.h"
 #include "tour/TourControls.h"
 #include "tour/TourFiles.h"
@@ -152,7 +153,7 @@ TEST_F(BrowserCurvesFaultsTour, AGenericCurvesSpeedWithDecimalsComesBackAsShownA
         ASSERT_TRUE(settings.Type(IDC_EDIT_FZ_SPEED, "1234.567\n"));
         strShown = settings.GetText(IDC_EDIT_FZ_SPEED);
     }
-    const double lfShown = std::atof(strShown);
+    const double lfShown = AtofC(strShown);
     ASSERT_GT(std::abs(lfShown - static_cast<double>(static_cast<long long>(lfShown))), 0.001)
         << "the field shows a whole speed: " << strShown.GetString();
     ASSERT_TRUE(Menu("View/Generic Curves"));
