@@ -90,7 +90,7 @@ void CGCSettings::ReadSettings()
     m_bRecoverTimeEnable = ReadCurveBool(*pIni, MAIN_SECTION, "Recover time enable");
     m_iRecoverTime = ReadCurveInteger(*pIni, MAIN_SECTION, "Recover time feedback on");
     m_lfRecoverTimeFeedbackOff = ReadCurveInteger(*pIni, MAIN_SECTION, "Recover time feedback off");
-    m_lfSpeed = ReadCurveInteger(*pIni, MAIN_SECTION, "Speed");
+    m_lfSpeed = ReadCurveNumber(*pIni, MAIN_SECTION, "Speed");
     m_b2ndOutputChannelEnabled = ReadCurveBool(*pIni, MAIN_SECTION, "2nd Output channel enabled");
     m_p2ndOutputChannel = FindOutputChannelByName(ReadCurveText(*pIni, MAIN_SECTION, "2nd Output channel"));
     m_lf2ndInitialValue = ReadCurveNumber(*pIni, MAIN_SECTION, "Initial Value 2nd");
@@ -157,7 +157,11 @@ void CGCSettings::WriteSettings(int iSection)
     pIni->SetBool(strSection, "Smooth acquired data", m_bSmoothAcquiredData);
     if (m_pOutputChannel)
         pIni->SetString(strSection, "Output channel", m_pOutputChannel->GetName());
-    pIni->SetNumber(strSection, "Speed", m_lfSpeed);
+    // The page quantises the speed to a fraction of the ramp's fastest: it keeps every digit the
+    // field shows, beyond the six of a plain number.
+    CString strSpeed;
+    strSpeed.Format("%.12g", m_lfSpeed);
+    pIni->SetString(strSection, "Speed", strSpeed);
     pIni->SetNumber(strSection, "Decay", m_fAmplitudeStepPercent);
     pIni->SetBool(strSection, "Alternate limits", m_bAmplitudeRamp);
     pIni->SetNumber(strSection, "Wait time in GC", m_lfWaitTime);

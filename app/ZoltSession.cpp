@@ -297,6 +297,11 @@ BOOL CZoltSession::OnOpenDocument(LPCTSTR lpszPathName)
             strMessage += strName + "\n";
         ShowMessage(strMessage);
     }
+    if (session.IsCutShort())
+    {
+        LogMessage("[CZoltSession::OnOpenDocument] %s is cut short", strPath.GetString());
+        ShowMessageBox(MESSAGE_CUT_SHORT + strPath, MB_OK | MB_ICONEXCLAMATION);
+    }
     return TRUE;
 }
 

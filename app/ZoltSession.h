@@ -24,7 +24,8 @@ public:
     BOOL OnSaveDocument(const CString& strPath, double lfPreviewQuality,
                         std::vector<CString>& arrFailedFiles);
     // Reopens the documents of a session file; FALSE when it does not exist, its name does not end
-    // in ".zolt" (any case) or it is damaged (logged).
+    // in ".zolt" (any case) or it is damaged (logged). A file cut short opens what it holds and
+    // says so.
     BOOL OnOpenDocument(LPCTSTR lpszPathName) override;
 
     void SetComments(const CString& strComments) { m_strComments = strComments; }
@@ -39,6 +40,9 @@ public:
     static constexpr const char* MESSAGE_SESSION_NOT_SAVED = "Cannot save ";
     static constexpr const char* MESSAGE_MISSING = "Couldn't find the following files:\n";
     static constexpr const char* MESSAGE_CANNOT_OPEN = "Can not open the file ";
+    static constexpr const char* MESSAGE_CUT_SHORT =
+        "The session file ends in the middle of a line: it is incomplete, and only what it held up to "
+        "there was opened.\n";
 
 private:
     CString m_strComments;

@@ -329,6 +329,9 @@ UINT CDialogGroupExport::WorkerFunction(CCommonThread* pThread)
         if (pReader && stream.Open(strFile))
             pReader->ReadAllGraphs(&stream, &graphs, false, GRAPH_FILE_TYPE_NONE);
         stream.Close();
+        if (graphs.IsEmpty())
+            LogMessage("[CDialogGroupExport::WorkerFunction] %s could not be read: not exported",
+                       strFile.GetString());
         for (CGraph* pGraph : graphs)
         {
             CGraph* pResult = nullptr;

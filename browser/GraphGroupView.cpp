@@ -10,6 +10,7 @@
 #include "data/Graph.h"
 #include "data/ImageSTM.h"
 #include "foundation/Logger.h"
+#include "foundation/MessageBoxes.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/StandardCommands.h"
@@ -36,6 +37,10 @@ END_MESSAGE_MAP()
 namespace
 {
 constexpr const char* GROUP_FILTER = "Zolt Group Files (*.%s)|*.%s||";
+constexpr const char* EXPORT_EMPTY_GROUP = "The group holds no files: there is nothing to export.";
+constexpr const char* EXPORT_UNREADABLE_FIRST =
+    "The group's first file gives no image or curve:\n%s\nNothing was exported: make a readable file the "
+    "representative in Display/Info... and export again.";
 constexpr int EXPORT_JPEG_QUALITY = 90;
 constexpr int VIEW_TYPE_3D = 1;
 
@@ -426,6 +431,17 @@ void CGraphGroupView::OnGroupExport()
         CDialogGroupExport dialog(this, iWidth, iHeight, lfClientRatio, EXPORT_JPEG_QUALITY, false, true,
                                   this);
         dialog.DoModal();
+    }
+    else
+    {
+        // The export's sizes and the chain come from the shown member: without one the user is told
+        // why nothing happens.
+        const CGraphGroup* pGroup = GetGroup();
+        CString strMessage = EXPORT_EMPTY_GROUP;
+        if (pGroup && pGroup->GetNumberOfFiles() > 0)
+            strMessage.Format(EXPORT_UNREADABLE_FIRST, pGroup->GetFileName(0).GetString());
+        LogMessage("[CGraphGroupView::OnGroupExport] %s", strMessage.GetString());
+        ShowMessageBox(strMessage, MB_ICONEXCLAMATION);
     }
 }
 

@@ -81,8 +81,10 @@ BOOL CZoltSessionFile::WriteToFile() const
 int CZoltSessionFile::ReadFromSessionText(const CString& strText)
 {
     RemoveAll();
+    m_bCutShort = false;
     if (!ReadFromText(strText))
         return 3;
+    m_bCutShort = !GetSections().IsEmpty() && strText[strText.GetLength() - 1] != '\n';
     for (const CString& strKey : GetSectionKeys(SECTION_IMAGES))
     {
         int iIndex = 0;

@@ -46,6 +46,9 @@ public:
     int ReadFromSessionFile(const CString& strPath);
     int ReadFromSessionStream(CCommonStreamInterface* pStream);
     static constexpr unsigned MAX_SESSION_BYTES = 64u << 20;
+    // After a read: the text holds sections but stops inside a line, where every line a session
+    // is written with ends with a line end. What came before was read; what followed is lost.
+    bool IsCutShort() const { return m_bCutShort; }
 
     // One document of "Images", in the order of their numbers.
     struct Entry_t
@@ -91,6 +94,9 @@ public:
     static constexpr const char* SESSION_EXTENSION = "zolt";
     static constexpr const char* SECTION_PROFILES = "Multiple profiles";
     static constexpr const char* KEY_NUMBER_OF_GROUPS = "Number of groups";
+
+private:
+    bool m_bCutShort = false;
 };
 
 // The folder of a session's documents: the path without its extension followed by "_files", or

@@ -415,7 +415,8 @@ TEST_F(CurveSettingsTest, GCModesComeFromTheirOwnSections)
     gc.ReadSettings();
     EXPECT_EQ(gc.GetMode(), GC_MODE_TIME);
     EXPECT_TRUE(gc.IsTimeMode());
-    EXPECT_EQ(gc.m_lfSpeed, 2.0);
+    // The speed keeps its decimals, as the page showed it.
+    EXPECT_EQ(gc.m_lfSpeed, 2.9);
     EXPECT_TRUE(gc.UseOutputChannel());
     EXPECT_EQ(gc.GetOutputChannel(), Output(5));
     EXPECT_EQ(gc.m_p2ndOutputChannel, nullptr);

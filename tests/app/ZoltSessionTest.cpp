@@ -453,6 +453,7 @@ TEST(ZoltSessionFileTest, NamesFoldersAndDamagedText)
         const char* text;
         int iCode;
         size_t nEntries;
+        bool bCutShort = false;
     };
     const Case_t cases[] = {
         {"[Images]\r\nView 0 name: a.stp\r\nView 0 placement: 44, 0, 1, 0, 0, 0, 0, 0, 0, 9, 9\r\n", 0, 1},
@@ -463,12 +464,18 @@ TEST(ZoltSessionFileTest, NamesFoldersAndDamagedText)
         {"[Images]\r\nView x name: a.stp\r\n", 3, 0},
         {"[Images]\r\nPicture: a.stp\r\n", 3, 0},
         {"[Images]\r\nView 1 name:\r\n", 0, 0},
+        // Stopped inside a line: what came before is read, and the text says it was cut short.
+        {"[Images]\r\nView 0 name: a.stp\r\nView 0 placement: 44, 0, 1", 0, 1, true},
+        {"[Images]\r\nView 0 name: a.stp\n", 0, 1},
+        {"no session at all", 0, 0},
+        {"", 0, 0},
     };
     for (const Case_t& c : cases)
     {
         CZoltSessionFile session("/s.zolt");
         EXPECT_EQ(session.ReadFromSessionText(c.text), c.iCode) << c.text;
         EXPECT_EQ(session.GetEntries().size(), c.nEntries) << c.text;
+        EXPECT_EQ(session.IsCutShort(), c.bCutShort) << c.text;
     }
     CZoltSessionFile placed("/s.zolt");
     ASSERT_EQ(placed.ReadFromSessionText(cases[1].text), 0);

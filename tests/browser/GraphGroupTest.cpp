@@ -766,12 +766,18 @@ TEST_F(GroupExportTest,
     pView->RedrawWindow();
     PumpPendingMessages();
 
-    // Export needs a shown image or curve to size its results: without one it opens nothing.
+    // Export needs a shown image or curve to size its results: without one it opens nothing, and
+    // says why, naming the first file.
+    EXPECT_TRUE(boxes.empty()) << "a member that cannot be read asks nothing";
     bool bShown = false;
     SetDialogTestHook([&bShown](CDialog*) { bShown = true; });
     pView->SendMessage(WM_COMMAND, ID_GROUP_EXPORT, 0);
     SetDialogTestHook(nullptr);
     EXPECT_FALSE(bShown);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].Find("gives no image or curve:\n" + CString(strMembers[0].c_str())), -1)
+        << boxes[0].GetString();
+    boxes.clear();
 
     // Taking the unreadable ones out makes the readable member the group's picture.
     ASSERT_TRUE(pDoc->GetGroup()->RemoveFile(0));
@@ -779,7 +785,7 @@ TEST_F(GroupExportTest,
     ASSERT_TRUE(pDoc->GetGroup()->RemoveFile(0));
     ASSERT_NE(pDoc->GetGroup()->GetGraph(), nullptr);
     EXPECT_EQ(pDoc->GetGroup()->GetFileName(0), strGood);
-    EXPECT_TRUE(boxes.empty()) << "a member that cannot be read asks nothing";
+    EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(GroupExportTest, TwoFilesOfTwoImagesMakeOneMovieOfFourFramesAndStopLeavesNone)

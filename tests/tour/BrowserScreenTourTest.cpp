@@ -481,6 +481,8 @@ TEST_F(BrowserScreenTour, ASessionFileCutShortShowsItsInfoWhoseLoadOpensTheWindo
     CBrowserDrawingView* pThumbnails = nullptr;
     ASSERT_TRUE(ShowInBrowser("cut.zolt", &pThumbnails));
     OnDialog("Info : cut.zolt", [](CTourControls& info) { EXPECT_TRUE(info.Press(IDOK)); });
+    // The load says that the session is incomplete.
+    OnBox("The session file ends in the middle of a line: it is incomplete", IDOK);
     ASSERT_TRUE(ClickFirstThumbnail(pThumbnails));
     // Its first half still names the image's window.
     EXPECT_NE(WindowTitled("ramp.stp"), nullptr) << "there are " << WindowTitles();
