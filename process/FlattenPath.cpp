@@ -1,6 +1,5 @@
 #include "process/FlattenPath.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -36,39 +35,25 @@ CPoint& CFlattenPath::ElementAt(int index)
 bool CFlattenPath::CrossLine(int iDirection, const CRect& drawing, int x, int y, int iLine, int rows,
                              int columns, CPoint* pCrossing) const
 {
-    if (!pCrossing || GetSize() < 2 || rows <= 0 || columns <= 0)
+    if (!pCrossing || GetSize() < 2)
         return false;
     const bool bRows = iDirection == FLATTEN_DIRECTION_ROWS;
     // Along the window's axis across the lines: y for rows, x for columns.
     const auto across = [bRows](const CPoint& point) { return bRows ? point.y : point.x; };
-    // The pixel a point of the window shows, rounded to the nearest and held within the image.
-    const auto pixelOf = [&drawing, rows, columns](const CPoint& point)
-    {
-        POINT pixel = {0, 0};
-        ControlPointToImagePixel(drawing.left, drawing.top, drawing.right, drawing.bottom, point.x, point.y,
-                                 &pixel, rows, columns);
-        return CPoint(std::clamp(static_cast<int>(pixel.x), 0, columns - 1),
-                      std::clamp(static_cast<int>(pixel.y), 0, rows - 1));
-    };
-    const auto lineOf = [&pixelOf, bRows](const CPoint& point)
-    {
-        const CPoint pixel = pixelOf(point);
-        return bRows ? pixel.y : pixel.x;
-    };
     const int lineAcross = bRows ? y : x;
     const int limit = bRows ? drawing.bottom : drawing.right;
-    // The lines count down the window (row 0 at the bottom, column 0 at the right), and a point
-    // belongs to the line whose pixels it falls on: a first point clicked a few pixels inside the
-    // top line still starts the path there.
-    if (lineAcross < 0 || lineAcross > limit || iLine > lineOf(m_arrPoints[0]))
+    if (lineAcross < 0 || lineAcross > limit || lineAcross < across(m_arrPoints[0]))
         return false;
     int j = 0;
-    while (j < GetSize() && lineOf(m_arrPoints[j]) > iLine)
+    while (j < GetSize() && across(m_arrPoints[j]) < lineAcross)
         ++j;
     if (j == GetSize())
         return false;
     const CPoint ends[2] = {m_arrPoints[j == 0 ? 1 : j - 1], m_arrPoints[j == 0 ? 0 : j]};
-    const CPoint pixels[2] = {pixelOf(ends[0]), pixelOf(ends[1])};
+    POINT pixels[2];
+    for (int k = 0; k < 2; ++k)
+        ControlPointToImagePixel(drawing.left, drawing.top, drawing.right, drawing.bottom, ends[k].x,
+                                 ends[k].y, &pixels[k], rows, columns);
     // The pixel index across the lines (row for rows) and the one along them (column for rows).
     const float lineIndex[2] = {static_cast<float>(bRows ? pixels[0].y : pixels[0].x),
                                 static_cast<float>(bRows ? pixels[1].y : pixels[1].x)};

@@ -27,10 +27,9 @@ public:
 
     // Where the path crosses image line i (row i for direction 0, column i for 1), whose first
     // pixel shows at (x, y) of the drawing rectangle (left, top, right, bottom): true with the
-    // crossing in pixel indices. Only lines from the line of the path's first point on (each
-    // point on the pixel it shows, rounded and held within the image), inside the rectangle, are
-    // crossed; a path of fewer than 2 points crosses nothing. Where the segment's ends share the
-    // line's pixel index, the end nearer the line in the window is taken.
+    // crossing in pixel indices. Only lines from the path's first point on, inside the rectangle,
+    // are crossed; a path of fewer than 2 points crosses nothing. Where the segment's ends share
+    // the line's pixel index, the end nearer the line in the window is taken.
     bool CrossLine(int iDirection, const CRect& drawing, int x, int y, int iLine, int rows, int columns,
                    CPoint* pCrossing) const;
 

@@ -282,25 +282,18 @@ TEST(FlattenProcessesTest, APathCrossesTheLinesBetweenItsPoints)
     const CFlattenPath vertical = MakePath({CPoint(45, 5), CPoint(45, 95)});
     ASSERT_TRUE(vertical.CrossLine(FLATTEN_DIRECTION_ROWS, drawing, 90, 50, 4, 10, 10, &crossing));
     EXPECT_EQ(crossing, CPoint(5, 4));
-    // A first point a few pixels inside the top row's pixels starts the path on the top row.
-    ASSERT_TRUE(vertical.CrossLine(FLATTEN_DIRECTION_ROWS, drawing, 90, 0, 9, 10, 10, &crossing));
-    EXPECT_EQ(crossing, CPoint(5, 9));
-    EXPECT_FALSE(MakePath({CPoint(45, 25), CPoint(45, 95)})
-                     .CrossLine(FLATTEN_DIRECTION_ROWS, drawing, 90, 10, 8, 10, 10, &crossing))
-        << "above the first point's row";
+    EXPECT_FALSE(vertical.CrossLine(FLATTEN_DIRECTION_ROWS, drawing, 90, 0, 9, 10, 10, &crossing))
+        << "above the first point";
     EXPECT_FALSE(MakePath({CPoint(45, 5), CPoint(45, 45)})
                      .CrossLine(FLATTEN_DIRECTION_ROWS, drawing, 90, 50, 4, 10, 10, &crossing))
         << "past the last point";
     EXPECT_FALSE(
         MakePath({CPoint(45, 5)}).CrossLine(FLATTEN_DIRECTION_ROWS, drawing, 90, 50, 4, 10, 10, &crossing))
         << "one point crosses nothing";
-    // Row 4 (y 50) between two points that both fall on row 4: the end nearer y 50 is marked.
+    // Row 3 (y 60) between two points that both fall on row 4: the end nearer y 60 is marked.
     const CFlattenPath flat = MakePath({CPoint(85, 56), CPoint(15, 60), CPoint(50, 90)});
-    ASSERT_TRUE(flat.CrossLine(FLATTEN_DIRECTION_ROWS, drawing, 90, 50, 4, 10, 10, &crossing));
-    EXPECT_EQ(crossing, CPoint(1, 4));
-    // Row 3 lies between the second point (column 8, row 4) and the third (column 5, row 1).
     ASSERT_TRUE(flat.CrossLine(FLATTEN_DIRECTION_ROWS, drawing, 90, 60, 3, 10, 10, &crossing));
-    EXPECT_EQ(crossing, CPoint(7, 3));
+    EXPECT_EQ(crossing, CPoint(8, 3));
     // Column 3 starts at (60, 90); a horizontal stroke at y 25 lies on row 7.
     const CFlattenPath horizontal = MakePath({CPoint(5, 25), CPoint(95, 25)});
     ASSERT_TRUE(horizontal.CrossLine(FLATTEN_DIRECTION_COLUMNS, drawing, 60, 90, 3, 10, 10, &crossing));

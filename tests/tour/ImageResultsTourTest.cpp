@@ -88,63 +88,6 @@ protected:
                 arrHeights.push_back(image.m_mxData[r][c]);
         return arrHeights;
     }
-    // Process/Filter/Flatten... on a tilted image of 32 x 32 points, its rows 3 nm a row apart and
-    // every seventh row stepped from column 20: the paths page's one path clicked down column 4,
-    // from the given depth into the pane's top row (a fraction of the row's height) to the pane's
-    // last line, applied along the rows with the offset subtracted. Every row of the result must
-    // then be levelled at the path, the steps kept, and the image itself left as it was.
-    void FlattenAlongAPathDownColumn4(double lfIntoTopRow)
-    {
-        const auto height = [](int r, int c)
-        { return 3.0 * r + 2.0 * c + (c >= 20 && r % 7 == 0 ? 5.0 : 0.0); };
-        Opened_t opened;
-        ASSERT_TRUE(Open("tilted", 32, 32, "nm", height, &opened));
-        int nPaths = -1;
-        OnDialog("Flatten filter",
-                 [&nPaths, lfIntoTopRow](CTourControls& sheet)
-                 {
-                     auto* pSheet = dynamic_cast<CFlattenPropertySheet*>(sheet.GetWindow());
-                     ASSERT_TRUE(pSheet && pSheet->GetPathsPage());
-                     ASSERT_TRUE(ClickTab(pSheet, "Flatten using paths"));
-                     CPathsFlattenPage* pPage = pSheet->GetPathsPage();
-                     const CTourControls page(pPage, "the paths page");
-                     EXPECT_TRUE(page.Press(IDC_SUBTRACT_OFFSET));
-                     EXPECT_TRUE(page.Press(IDC_RADIO_DIRECTION_ROWS));
-                     EXPECT_TRUE(page.Press(IDC_NEW_PATH));
-                     CButtonPWTDraw& pane = pPage->GetPathsPane();
-                     // The clicks land inside column 4's pixels, in the pane's top row and on its
-                     // last line.
-                     POINT top = {0, 0};
-                     pane.MatrixToClient(&top, 4, 31);
-                     POINT next = {0, 0};
-                     pane.MatrixToClient(&next, 4, 30);
-                     top.x += 3;
-                     top.y += static_cast<int>(lfIntoTopRow * (next.y - top.y));
-                     CRect client;
-                     pane.GetClientRect(&client);
-                     const POINT bottom = {top.x, client.bottom - 1};
-                     tour_input::Click(&pane, &top);
-                     tour_input::Click(&pane, &bottom);
-                     nPaths = pane.GetCompletedPathCount();
-                     EXPECT_TRUE(page.Press(IDC_BUTTON_APPLY_FLATTEN));
-                     EXPECT_TRUE(
-                         PumpMessagesUntil([pSheet] { return !pSheet->IsProcessing(); }, WAIT_BOUND_MS));
-                     EXPECT_TRUE(sheet.Press(IDOK));
-                 });
-        ASSERT_TRUE(Menu("Process/Filter/Flatten..."));
-        EXPECT_EQ(nPaths, 1);
-        ASSERT_EQ(Windows().size(), opened.nWindows + 1) << WindowTitles();
-        const CImageSTM* pResult = ImageOf(Windows().back());
-        ASSERT_NE(pResult, nullptr);
-        for (int r = 0; r < 32; ++r)
-            for (int c = 0; c < 32; ++c)
-                ASSERT_NEAR(pResult->m_mxData[r][c] - pResult->m_mxData[0][c],
-                            height(r, c) - height(0, c) - 3.0 * r, 1e-9)
-                    << "row " << r << ", column " << c;
-        // The level is the height under the path, a few columns from the edge.
-        EXPECT_LE(std::fabs(pResult->m_mxData[0][4]), 4.0);
-        EXPECT_EQ(Heights(*opened.pSource), opened.arrBefore);
-    }
 };
 } // namespace
 
@@ -596,14 +539,49 @@ TEST_F(ImageResultsTour, FlattenDiscardingARegionDrawnWithTheMouseLeavesTheBlock
 // comes out the same whatever its tilt.
 TEST_F(ImageResultsTour, FlattenUsingAPathClickedDownTheImageEndsAtTheBottomRowAndLevelsEveryRow)
 {
-    FlattenAlongAPathDownColumn4(0.0);
-}
-
-// A first vertex clicked halfway down the pane's top row lies on that row's pixels: the path
-// starts there and levels it with the others.
-TEST_F(ImageResultsTour, FlattenUsingAPathWhoseFirstVertexIsClickedInsideTheTopRowLevelsTheTopRowToo)
-{
-    FlattenAlongAPathDownColumn4(0.5);
+    const auto height = [](int r, int c) { return 3.0 * r + 2.0 * c + (c >= 20 && r % 7 == 0 ? 5.0 : 0.0); };
+    Opened_t opened;
+    ASSERT_TRUE(Open("tilted", 32, 32, "nm", height, &opened));
+    int nPaths = -1;
+    OnDialog("Flatten filter",
+             [&nPaths](CTourControls& sheet)
+             {
+                 auto* pSheet = dynamic_cast<CFlattenPropertySheet*>(sheet.GetWindow());
+                 ASSERT_TRUE(pSheet && pSheet->GetPathsPage());
+                 ASSERT_TRUE(ClickTab(pSheet, "Flatten using paths"));
+                 CPathsFlattenPage* pPage = pSheet->GetPathsPage();
+                 const CTourControls page(pPage, "the paths page");
+                 EXPECT_TRUE(page.Press(IDC_SUBTRACT_OFFSET));
+                 EXPECT_TRUE(page.Press(IDC_RADIO_DIRECTION_ROWS));
+                 EXPECT_TRUE(page.Press(IDC_NEW_PATH));
+                 CButtonPWTDraw& pane = pPage->GetPathsPane();
+                 // The clicks land inside column 4's pixels, on the pane's first and last lines.
+                 POINT top = {0, 0};
+                 pane.MatrixToClient(&top, 4, 31);
+                 top.x += 3;
+                 CRect client;
+                 pane.GetClientRect(&client);
+                 const POINT bottom = {top.x, client.bottom - 1};
+                 tour_input::Click(&pane, &top);
+                 tour_input::Click(&pane, &bottom);
+                 nPaths = pane.GetCompletedPathCount();
+                 EXPECT_TRUE(page.Press(IDC_BUTTON_APPLY_FLATTEN));
+                 EXPECT_TRUE(PumpMessagesUntil([pSheet] { return !pSheet->IsProcessing(); }, WAIT_BOUND_MS));
+                 EXPECT_TRUE(sheet.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Process/Filter/Flatten..."));
+    EXPECT_EQ(nPaths, 1);
+    ASSERT_EQ(Windows().size(), opened.nWindows + 1) << WindowTitles();
+    const CImageSTM* pResult = ImageOf(Windows().back());
+    ASSERT_NE(pResult, nullptr);
+    for (int r = 0; r < 32; ++r)
+        for (int c = 0; c < 32; ++c)
+            ASSERT_NEAR(pResult->m_mxData[r][c] - pResult->m_mxData[0][c],
+                        height(r, c) - height(0, c) - 3.0 * r, 1e-9)
+                << "row " << r << ", column " << c;
+    // The level is the height under the path, a few columns from the edge.
+    EXPECT_LE(std::fabs(pResult->m_mxData[0][4]), 4.0);
+    EXPECT_EQ(Heights(*opened.pSource), opened.arrBefore);
 }
 
 // Recalibrate Multiple takes its factor and offset from the image in front and applies the same
