@@ -4,6 +4,7 @@
 #include "data/GraphicLayerContours.h"
 #include "data/GraphicLayerGrid.h"
 #include "data/GraphicLayerImageSTM.h"
+#include "data/GraphicLayerLithoCurvesPosition.h"
 #include "data/GraphicLayerProfiles.h"
 #include "data/GraphicLayerScalebar.h"
 #include "data/ImageSTM.h"
@@ -134,6 +135,9 @@ const char* CDialogLayers::DeleteRefusal(const CGraphicLayer* pLayer)
         return MESSAGE_CONTOURS;
     if (dynamic_cast<const CGraphicLayerGrid*>(pLayer))
         return MESSAGE_GRID;
+    // The curves window draws its marks from this layer and keeps no other.
+    if (dynamic_cast<const CGraphicLayerLithoCurvesPosition*>(pLayer))
+        return MESSAGE_CURVES_POSITION;
     return nullptr;
 }
 

@@ -23,6 +23,8 @@ public:
     static constexpr const char* MESSAGE_SCALEBAR = "Can not delete Scalebar layer.\nYou can only hide it.";
     static constexpr const char* MESSAGE_CONTOURS = "Can not delete Contours layer.\nYou can only hide it.";
     static constexpr const char* MESSAGE_GRID = "Can not delete the grid layer.\nYou can only hide it.";
+    static constexpr const char* MESSAGE_CURVES_POSITION =
+        "Can not delete the Curves position layer.\nYou can only hide it.";
 
     // The editor of a parameter-text layer over an image view: runs modally on the layer with the
     // view and its graph; false when the layer is no parameter layer. Null until one registers.

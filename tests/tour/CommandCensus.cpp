@@ -401,7 +401,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_STM", ID_PROCESS_LATTICE, CensusKind_e::EXERCISED,
          "LatticeTour.ALatticeOverTheCorrelationOpensWithOKAndItsPreviewSavesAsABitmap, "
          "ScannerCalibrationTour."
-         "TheLatticeDialogsCorrectBoxPairsPointsWithVerticesAndOKOpensTheCorrectedImage"},
+         "TheLatticeDialogsCorrectBoxPairsPointsWithVerticesAndOKOpensTheCorrectedImage, "
+         "ImageDialogsChecksTour.TheLatticeDialogLeavesTheProfilesOutAndReplacesADeletedLattice"},
         // menu Process/Mesh Average...
         {"Analysis/IDR_STM", ID_PROCESS_MESH_AVG, CensusKind_e::EXERCISED,
          "LatticeTour.TheMeshAverageOpensTheAveragedCellAndATiledImage"},

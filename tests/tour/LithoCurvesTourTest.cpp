@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "browser/BrowserDrawingView.h"
 #include "browser/BrowserFrame.h"
@@ -120,15 +121,20 @@ TEST_F(LithoCurvesTour, ALithographyCurvesFileOpensInItsWindowAndEachCommandOpen
         [](const TourPicture_t& picture) { return picture.CountColours() >= 8 && CountGreen(picture) > 20; },
         &shown));
 
-    // Layers: the marks hidden, then back when the dialog is cancelled.
+    // Layers: the marks hidden, never deleted, then back when the dialog is cancelled.
+    std::vector<CString> entries;
     OnDialog("Layers",
-             [](CTourControls& dialog)
+             [&entries](CTourControls& dialog)
              {
                  EXPECT_TRUE(dialog.Choose(IDC_COMBO_LAYER_ACTIVE, "1: Curves position"));
                  EXPECT_TRUE(dialog.Check(IDC_LAYER_VISIBLE, false));
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_DELETE_LAYER));
+                 entries = dialog.GetItems(IDC_COMBO_LAYER_ACTIVE);
                  EXPECT_TRUE(dialog.Press(IDOK));
              });
+    OnBox("Can not delete the Curves position layer.\nYou can only hide it.", IDOK);
     ASSERT_TRUE(Menu("Display/Graphic Layers Settings..."));
+    EXPECT_EQ(entries, (std::vector<CString>{"0: Base Image", "1: Curves position"}));
     ASSERT_TRUE(WaitForPicture(pView, "the image without marks",
                                [](const TourPicture_t& picture) { return CountGreen(picture) == 0; }));
     OnDialog("Layers",
