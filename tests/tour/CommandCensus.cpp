@@ -2708,7 +2708,8 @@ const std::vector<CensusRow_t>& CommandCensus()
          "MovieAcquisitionTour.TheSetupDialogStartsARunThatWritesEveryFrameOfTheScanIntoAMovieThatReopens"},
         // menu View/Long Time Z Stabilization
         {"Acquisition", 40073, CensusKind_e::EXERCISED,
-         "FeedbackLoopsTour.TheLongTimeZStabilisationStartsAndStopsFromItsDialog"},
+         "FeedbackLoopsTour.TheLongTimeZStabilisationStartsAndStopsFromItsDialog, "
+         "SettingsPanelsChecksTour.AStoredRecoveryTimeOutsideItsLimitsOpensAtTheNearestLimitAndIsTheOneUsed"},
         // menu View/Photodiode
         {"Acquisition", 39150, CensusKind_e::EXERCISED,
          "PhotodiodeTour.TheTuneStreamsTheSpotUntilTheButtonIsReleasedAndTheWindowCloses"},
