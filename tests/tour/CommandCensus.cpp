@@ -2622,7 +2622,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu View/Thermovoltage and a toolbar button
         {"Acquisition", ID_VIEW_THERMO_VOLTAGE, CensusKind_e::EXERCISED,
          "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels, "
-         "ThermoVoltageTour.TheBarSetsThePointSequenceAndSwitchesTheModeAtTheFrequencyEachPointNeeds"},
+         "ThermoVoltageTour.TheBarSetsThePointSequenceAndSwitchesTheModeAtTheFrequencyEachPointNeeds, "
+         "SettingsPanelsChecksTour.ThermovoltageOnAnOutputAnotherFunctionDrivesIsRefusedWithAnErrorAndStaysOff"},
         // menu View/Inputs and a toolbar button
         {"Acquisition", ID_DIALOG_INPUT_CHANNELS, CensusKind_e::EXERCISED,
          "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels, "
