@@ -2623,7 +2623,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Acquisition", ID_VIEW_THERMO_VOLTAGE, CensusKind_e::EXERCISED,
          "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels, "
          "ThermoVoltageTour.TheBarSetsThePointSequenceAndSwitchesTheModeAtTheFrequencyEachPointNeeds, "
-         "SettingsPanelsChecksTour.ThermovoltageOnAnOutputAnotherFunctionDrivesIsRefusedWithAnErrorAndStaysOff"},
+         "SettingsPanelsChecksTour."
+         "ThermovoltageOnAnOutputAnotherFunctionDrivesIsRefusedWithAnErrorAndStaysOff"},
         // menu View/Inputs and a toolbar button
         {"Acquisition", ID_DIALOG_INPUT_CHANNELS, CensusKind_e::EXERCISED,
          "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels, "
