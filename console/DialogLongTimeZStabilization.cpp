@@ -1,5 +1,6 @@
 #include "console/DialogLongTimeZStabilization.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -85,7 +86,13 @@ BOOL CDialogLongTimeZStabilization::OnInitDialog()
         edit.pEdit->SetSteps(0, 1.0, 5.0, 10.0);
         edit.pEdit->SetMinimum(edit.lfMinimum, true);
         edit.pEdit->SetMaximum(edit.lfMaximum, true);
+        // A stored value outside the limits comes to the nearest one, as a typed one would.
+        if (const double lfHeld = std::clamp(edit.pEdit->GetValue(), edit.lfMinimum, edit.lfMaximum);
+            lfHeld != edit.pEdit->GetValue())
+            edit.pEdit->SetValue(lfHeld);
     }
+    // The watch then waits what the fields show.
+    StoreEdits();
     UpdateButtons();
     if (CWnd* pStart = GetDlgItem(static_cast<int>(IDC_LONG_TIME_Z_STABILIZATION_ACTIVE)))
         pStart->SetFocus();

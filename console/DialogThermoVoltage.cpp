@@ -394,7 +394,7 @@ void CDialogThermoVoltage::OnActive()
         for (int i = 0; i < CThermoVoltageSettings::OUTPUTS; ++i)
             if (const CString strUser = OtherUserOf(pSettings->GetOutputChannel(i)); !strUser.IsEmpty())
             {
-                ShowMessageBox("Output channel is being used by " + strUser, MB_OK | MB_ICONEXCLAMATION);
+                ShowMessageBox("Output channel is being used by " + strUser, MB_OK | MB_ICONERROR);
                 RefreshActiveButton();
                 return;
             }

@@ -2623,7 +2623,9 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu View/Thermovoltage and a toolbar button
         {"Acquisition", ID_VIEW_THERMO_VOLTAGE, CensusKind_e::EXERCISED,
          "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels, "
-         "ThermoVoltageTour.TheBarSetsThePointSequenceAndSwitchesTheModeAtTheFrequencyEachPointNeeds"},
+         "ThermoVoltageTour.TheBarSetsThePointSequenceAndSwitchesTheModeAtTheFrequencyEachPointNeeds, "
+         "SettingsPanelsChecksTour."
+         "ThermovoltageOnAnOutputAnotherFunctionDrivesIsRefusedWithAnErrorAndStaysOff"},
         // menu View/Inputs and a toolbar button
         {"Acquisition", ID_DIALOG_INPUT_CHANNELS, CensusKind_e::EXERCISED,
          "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels, "
@@ -2709,7 +2711,8 @@ const std::vector<CensusRow_t>& CommandCensus()
          "MovieAcquisitionTour.TheSetupDialogStartsARunThatWritesEveryFrameOfTheScanIntoAMovieThatReopens"},
         // menu View/Long Time Z Stabilization
         {"Acquisition", 40073, CensusKind_e::EXERCISED,
-         "FeedbackLoopsTour.TheLongTimeZStabilisationStartsAndStopsFromItsDialog"},
+         "FeedbackLoopsTour.TheLongTimeZStabilisationStartsAndStopsFromItsDialog, "
+         "SettingsPanelsChecksTour.AStoredRecoveryTimeOutsideItsLimitsOpensAtTheNearestLimitAndIsTheOneUsed"},
         // menu View/Photodiode
         {"Acquisition", 39150, CensusKind_e::EXERCISED,
          "PhotodiodeTour.TheTuneStreamsTheSpotUntilTheButtonIsReleasedAndTheWindowCloses"},
