@@ -131,8 +131,8 @@ TEST_F(CurveKindsProcessesTour, EachKindChangesIntoACurveOfNoKindInAWindowOfItsO
 {
     constexpr UINT KIND_RADIOS[] = {IDC_RADIO_CURVE_FZ, IDC_RADIO_CURVE_IV,        IDC_RADIO_CURVE_IZ,
                                     IDC_RADIO_CURVE_ZV, IDC_RADIO_CURVE_HISTOGRAM, IDC_RADIO_CURVE_PROFILE};
-    const UINT OWN_RADIO[] = {IDC_RADIO_CURVE_FZ, IDC_RADIO_CURVE_IZ, IDC_RADIO_CURVE_ZV, IDC_RADIO_CURVE_PROFILE,
-                              IDC_RADIO_CURVE_HISTOGRAM};
+    const UINT OWN_RADIO[] = {IDC_RADIO_CURVE_FZ, IDC_RADIO_CURVE_IZ, IDC_RADIO_CURVE_ZV,
+                              IDC_RADIO_CURVE_PROFILE, IDC_RADIO_CURVE_HISTOGRAM};
     ASSERT_TRUE(OpenEveryKind());
     for (std::size_t k = 0; k < std::size(KINDS); ++k)
     {
@@ -390,8 +390,8 @@ TEST_F(CurveKindsProcessesTour, EachKindRedimensionedTo41PointsRunsInHalvesBetwe
         for (int iLine = 0; iLine < 2; ++iLine)
             for (const int j : {0, 1, 29, 40})
             {
-                const double lfY = j % 2 == 0 ? Sweep(iLine, j / 2)
-                                              : (Sweep(iLine, j / 2) + Sweep(iLine, j / 2 + 1)) / 2.0;
+                const double lfY =
+                    j % 2 == 0 ? Sweep(iLine, j / 2) : (Sweep(iLine, j / 2) + Sweep(iLine, j / 2 + 1)) / 2.0;
                 EXPECT_NEAR(pResampled->GetX(iLine, j), j / 2.0, 1e-9) << iLine << " " << j;
                 EXPECT_NEAR(pResampled->GetY(iLine, j), lfY, 1e-9) << iLine << " " << j;
             }
@@ -438,9 +438,30 @@ TEST_F(CurveKindsProcessesTour, AHistogramsMeasurePointReadsThePointUnderTheMous
 }
 
 // The drawing settings of each kind's window: its bottom axis without its values draws another
-// picture, and the curve keeps the choice.
+// picture, and the curve keeps the choice; its derivative shows the axis as the curve did. Chosen
+// again while the derivative shows, the values come back there and stay when the curve shows
+// again.
 TEST_F(CurveKindsProcessesTour, EachKindsDrawingSettingsTakeTheValuesOffItsAxisInItsPicture)
 {
+    const auto showValues = [this](bool bShown)
+    {
+        OnDialog("Drawing Settings",
+                 [bShown](CTourControls& sheet)
+                 {
+                     EXPECT_TRUE(ClickTab(dynamic_cast<CPropertySheet*>(sheet.GetWindow()),
+                                          "Scale && axis settings"));
+                     EXPECT_TRUE(sheet.Check(IDC_CHECK_SHOW_VALUES, bShown));
+                     EXPECT_TRUE(sheet.Press(IDOK));
+                 });
+        return Menu("Settings/Drawing settings...");
+    };
+    const auto valuesShown = []
+    {
+        const CCurve* pCurve = FrontCurve();
+        const CCurveDrawingSettings* pSettings = pCurve ? pCurve->GetDrawingSettings() : nullptr;
+        const CCurveScaleSettings* pScale = pSettings ? pSettings->GetScaleSettings(0) : nullptr;
+        return pScale && pScale->AreValuesShown();
+    };
     ASSERT_TRUE(OpenEveryKind());
     for (const Kind_t& kind : KINDS)
     {
@@ -450,27 +471,23 @@ TEST_F(CurveKindsProcessesTour, EachKindsDrawingSettingsTakeTheValuesOffItsAxisI
         ASSERT_TRUE(Activate(pWindow));
         TourPicture_t opened;
         ASSERT_TRUE(WaitForPicture(ViewOf(pWindow), "the curve", ShowsSomething, &opened));
-        const auto valuesShown = [pWindow]
-        {
-            const CCurve* pCurve = CurveOf(pWindow);
-            const CCurveDrawingSettings* pSettings = pCurve ? pCurve->GetDrawingSettings() : nullptr;
-            const CCurveScaleSettings* pScale = pSettings ? pSettings->GetScaleSettings(0) : nullptr;
-            return pScale && pScale->AreValuesShown();
-        };
         EXPECT_TRUE(valuesShown());
-        OnDialog("Drawing Settings",
-                 [](CTourControls& sheet)
-                 {
-                     EXPECT_TRUE(
-                         ClickTab(dynamic_cast<CPropertySheet*>(sheet.GetWindow()), "Scale && axis settings"));
-                     EXPECT_TRUE(sheet.Check(IDC_CHECK_SHOW_VALUES, false));
-                     EXPECT_TRUE(sheet.Press(IDOK));
-                 });
-        ASSERT_TRUE(Menu("Settings/Drawing settings..."));
+        ASSERT_TRUE(showValues(false));
         EXPECT_FALSE(valuesShown());
         EXPECT_TRUE(WaitForPicture(ViewOf(pWindow), "the curve without the values of its axis",
                                    [&opened](const TourPicture_t& now)
                                    { return ShowsSomething(now) && !(now == opened); }));
+        if (!kind.pszDerivative)
+            continue;
+        ASSERT_TRUE(Menu(std::vector<std::string>{"Display", kind.pszDerivative}));
+        ASSERT_TRUE(FrontCurve()->IsDerivateState());
+        EXPECT_FALSE(valuesShown()) << "the derivative";
+        ASSERT_TRUE(showValues(true));
+        EXPECT_TRUE(valuesShown()) << "the derivative";
+        ASSERT_TRUE(ToolBarButton(ID_CURVE_SHOW_NORMAL));
+        ASSERT_TRUE(FrontCurve()->IsNormalState());
+        EXPECT_TRUE(valuesShown()) << "the curve again";
+        EXPECT_NEAR(FrontCurve()->GetY(1, 20), Sweep(1, 20), 1e-12);
     }
 }
 
@@ -511,4 +528,85 @@ TEST_F(CurveKindsProcessesTour, EachKindsDerivativeSettingsChooseTheWindowOfItsD
         EXPECT_NEAR(FrontCurve()->GetY(0, 0), 0.001 * 4, 1e-9);
         EXPECT_NEAR(FrontCurve()->GetY(0, 20), 0.04 + 0.001 * (15 + 20), 1e-9);
     }
+}
+
+// A height histogram as a microscopist gets it, from an image's roughness analysis: the flat
+// 64 x 64 image of 1 nm with its pits of 152 pixels in four intervals counts {152, 0, 0, 3944}
+// events at X = 0, 0.25, 0.5 and 0.75 nm. Recalibrated with X' = 2 X - 0.5 and Y' = Y / 2, typed
+// key by key, it stays a histogram of {76, 0, 0, 1972} events at X = -0.5 .. 1 nm; resampled to 7
+// points it takes the halves between the intervals, the mean of their counts.
+TEST_F(CurveKindsProcessesTour, AnImagesHeightHistogramIsRecalibratedAndResampledFromItsWindow)
+{
+    ASSERT_TRUE(tour_files::WritePitsImage(DataFolder() / "pits.stp"));
+    ASSERT_TRUE(Start({(DataFolder() / "pits.stp").string()}));
+    std::vector<CMDIChildWnd*> arrBefore = Windows();
+    OnDialog("Roughness Analysis",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Type(IDC_ED_INTERVAL, "4"));
+                 EXPECT_TRUE(dialog.Press(IDC_APPLY));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Process/Roughness Analysis..."));
+    std::vector<CMDIChildWnd*> arrNew = NewWindows(arrBefore);
+    ASSERT_EQ(arrNew.size(), 1u) << WindowTitles();
+    CMDIChildWnd* pHistogram = arrNew.front();
+    ASSERT_NE(CurveOf(pHistogram), nullptr);
+    ASSERT_TRUE(CurveOf(pHistogram)->IsCurveHistogram());
+    ASSERT_EQ(CurveOf(pHistogram)->GetNumberOfPoints(0), 4);
+
+    ASSERT_TRUE(Activate(pHistogram));
+    arrBefore = Windows();
+    OnDialog("Recalibrate",
+             [](CTourControls& sheet)
+             {
+                 auto* pSheet = dynamic_cast<CPropertySheet*>(sheet.GetWindow());
+                 ASSERT_NE(pSheet, nullptr);
+                 for (const auto& [pszTab, pszFactor, pszOffset] :
+                      {std::tuple{"X Axis", "2", "-0.5"}, std::tuple{"Y Axis", "0.5", "0"}})
+                 {
+                     ASSERT_TRUE(ClickTab(pSheet, pszTab));
+                     EXPECT_TRUE(sheet.Type(IDC_RECALIBRATE_FACTOR, pszFactor)) << pszTab;
+                     EXPECT_TRUE(sheet.Type(IDC_RECALIBRATE_OFFSET, pszOffset)) << pszTab;
+                 }
+                 EXPECT_TRUE(sheet.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Process/Recalibrate..."));
+    arrNew = NewWindows(arrBefore);
+    ASSERT_EQ(arrNew.size(), 1u) << WindowTitles();
+    const CCurve* pRecalibrated = CurveOf(arrNew.front());
+    ASSERT_NE(pRecalibrated, nullptr);
+    EXPECT_TRUE(pRecalibrated->IsCurveHistogram());
+    EXPECT_EQ(pRecalibrated->GetXUnit(), CString("nm"));
+    EXPECT_EQ(pRecalibrated->GetYUnit(), CString("events"));
+    const double recalibrated[4] = {76.0, 0.0, 0.0, 1972.0};
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_NEAR(pRecalibrated->GetX(0, i), 0.5 * i - 0.5, 1e-9) << i;
+        EXPECT_NEAR(pRecalibrated->GetY(0, i), recalibrated[i], 1e-9) << i;
+    }
+    CloseAll(arrNew);
+
+    ASSERT_TRUE(Activate(pHistogram));
+    OnDialog("Redimension",
+             [](CTourControls& dialog)
+             {
+                 EXPECT_EQ(dialog.GetText(IDC_CURRENT_NUM_POINTS), CString("4"));
+                 EXPECT_TRUE(dialog.Type(IDC_NEW_NUM_POINTS, "7"));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    ASSERT_TRUE(Menu("Process/Redimension"));
+    arrNew = NewWindows(arrBefore);
+    ASSERT_EQ(arrNew.size(), 1u) << WindowTitles();
+    const CCurve* pResampled = CurveOf(arrNew.front());
+    ASSERT_NE(pResampled, nullptr);
+    ASSERT_EQ(pResampled->GetNumberOfPoints(0), 7);
+    const double resampled[7] = {152.0, 76.0, 0.0, 0.0, 0.0, 1972.0, 3944.0};
+    for (int j = 0; j < 7; ++j)
+    {
+        EXPECT_NEAR(pResampled->GetX(0, j), 0.125 * j, 1e-9) << j;
+        EXPECT_NEAR(pResampled->GetY(0, j), resampled[j], 1e-9) << j;
+    }
+    EXPECT_EQ(pResampled->GetYUnit(), CString("events"));
+    CloseAll(arrNew);
 }
