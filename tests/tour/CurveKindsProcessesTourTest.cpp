@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -29,7 +30,7 @@ class CurveKindsProcessesTour : public CurveTour
 {
 protected:
     // Every kind's file written and opened, each in a window of its kind.
-    ::testing::AssertionResult OpenEveryKind(const char* pszPrefix = "");
+    ::testing::AssertionResult OpenEveryKind();
 };
 
 struct Kind_t
@@ -75,12 +76,12 @@ double Sweep(int iLine, int i)
     return (i < 10 ? 0.0 : 0.04 * (i - 10)) + 0.01 * iLine + 0.001 * i * i;
 }
 
-::testing::AssertionResult CurveKindsProcessesTour::OpenEveryKind(const char* pszPrefix)
+::testing::AssertionResult CurveKindsProcessesTour::OpenEveryKind()
 {
     std::vector<std::string> arrFiles;
     for (const Kind_t& kind : KINDS)
     {
-        const fs::path file = DataFolder() / (std::string(pszPrefix) + kind.pszFile);
+        const fs::path file = DataFolder() / kind.pszFile;
         if (!kind.pfnWrite(file))
             return ::testing::AssertionFailure() << "the " << kind.pszKind << " could not be written";
         arrFiles.push_back(file.string());
@@ -405,7 +406,8 @@ TEST_F(CurveKindsProcessesTour, EachKindRedimensionedTo41PointsRunsInHalvesBetwe
 // right reads further along; the item is checked while the tool is on, and off it clears the bar.
 TEST_F(CurveKindsProcessesTour, AHistogramsMeasurePointReadsThePointUnderTheMouseInItsUnits)
 {
-    const Kind_t& histogram = KINDS[4];
+    const Kind_t& histogram = KINDS[std::size(KINDS) - 1];
+    ASSERT_TRUE(histogram.pfnIsKind == &CGraph::IsCurveHistogram);
     ASSERT_TRUE(histogram.pfnWrite(DataFolder() / histogram.pszFile));
     ASSERT_TRUE(Start({(DataFolder() / histogram.pszFile).string()}));
     ASSERT_TRUE(Activate(histogram.pszFile));
