@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <tuple>
 #include <utility>
 
 #include "controls/ControlHelpers.h"
@@ -201,17 +202,22 @@ void CPropertyPageRecalibrate::OnOK()
     CZoltPropertyPage::OnOK();
 }
 
-void CPropertyPageRecalibrate::ShowValues()
+void CPropertyPageRecalibrate::ShowValues(int iTypedValue)
 {
     if (!m_bInitialised && !m_editAmplitude.GetSafeHwnd())
         return;
     const bool bBusy = m_pSheet->m_bBusy;
     m_pSheet->m_bBusy = true;
-    m_editAmplitude.SetValue(m_dAmpDest, false, true);
-    m_editMaximum.SetValue(m_dMaxDest, false, true);
-    m_editMinimum.SetValue(m_dMinDest, false, true);
-    m_editFactor.SetValue(m_dFactor, false, true);
-    m_editOffset.SetValue(m_dOffset, false, true);
+    const std::tuple<int, CNumericEdit*, double> fields[] = {{VALUE_AMPLITUDE, &m_editAmplitude, m_dAmpDest},
+                                                             {VALUE_MAXIMUM, &m_editMaximum, m_dMaxDest},
+                                                             {VALUE_MINIMUM, &m_editMinimum, m_dMinDest},
+                                                             {VALUE_FACTOR, &m_editFactor, m_dFactor},
+                                                             {VALUE_OFFSET, &m_editOffset, m_dOffset}};
+    // Rewriting the field being typed into would drop a "0." or a "-" before the digits after it
+    // come: 0.5 would end as 5, -3 as 3.
+    for (const auto& [iValue, pEdit, lfValue] : fields)
+        if (iValue != iTypedValue)
+            pEdit->SetValue(lfValue, false, true);
     m_pSheet->m_bBusy = bBusy;
 }
 
@@ -223,7 +229,7 @@ void CPropertyPageRecalibrate::LimitsFromFactor(bool bAllowSwap)
         std::swap(m_dMaxDest, m_dMinDest);
 }
 
-void CPropertyPageRecalibrate::ChangeValue(int iValue, double lfValue)
+void CPropertyPageRecalibrate::ChangeValue(int iValue, double lfValue, bool bTyped)
 {
     const double amplitude = m_source[VALUE_AMPLITUDE].GetValue(nullptr);
     const double maximum = m_source[VALUE_MAXIMUM].GetValue(nullptr);
@@ -259,7 +265,7 @@ void CPropertyPageRecalibrate::ChangeValue(int iValue, double lfValue)
     default:
         return;
     }
-    ShowValues();
+    ShowValues(bTyped ? iValue : -1);
     if (CPropertyPageRecalibrate* pOther = m_pSheet->GetOtherLateralPage(this);
         pOther && m_pSheet->m_bSquarePixels)
         pOther->Mirror(iValue, *this,
@@ -325,7 +331,7 @@ LRESULT CPropertyPageRecalibrate::OnNumericChanged(WPARAM, LPARAM lParam)
         if (pCandidate == pEdit)
         {
             m_pSheet->m_bBusy = true;
-            ChangeValue(iValue, pEdit->GetValue());
+            ChangeValue(iValue, pEdit->GetValue(), true);
             m_pSheet->m_bBusy = false;
         }
     return 0;

@@ -41,8 +41,9 @@ public:
     // The axis's current amplitude, maximum and minimum; maximum and minimum in the amplitude's
     // unit, positions with the offset. 0 "a.u." for an axis the graph has not.
     CMeasure GetSource(int iValue) const;
-    // A new destination value as typed, and everything linked to it recomputed and shown.
-    void ChangeValue(int iValue, double lfValue);
+    // A new destination value as typed, and everything linked to it recomputed and shown; with
+    // bTyped the value's own field, still being typed into, keeps its text.
+    void ChangeValue(int iValue, double lfValue, bool bTyped = false);
     // The values mirrored from the other lateral page (square pixels), c converting its unit
     // into this page's.
     void Mirror(int iValue, const CPropertyPageRecalibrate& other, double c);
@@ -73,7 +74,8 @@ protected:
 private:
     // Max and Min from F and O; with bAllowSwap a negative factor on the Z page exchanges them.
     void LimitsFromFactor(bool bAllowSwap);
-    void ShowValues();
+    // Every destination field shows its value, but the field of iTypedValue (none with -1).
+    void ShowValues(int iTypedValue = -1);
 
     CString m_strCaption;
     CGraph* m_pGraph;

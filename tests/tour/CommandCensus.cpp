@@ -652,7 +652,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CURVE_FZ", ID_CURVE_SHOW_AVERAGE, CensusKind_e::EXERCISED,
          "CurveWindowsTour.TheSweepsAndTheDerivativeOfEachTypedCurveShowAndGoFromItsWindow"},
         // menu Display/Info... and a toolbar button
-        {"Analysis/IDR_CURVE_FZ", ID_CURVE_DISPLAY_INFO, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_FZ", ID_CURVE_DISPLAY_INFO, CensusKind_e::EXERCISED,
+         "CurveKindsProcessesTour.EachKindsInfoPlotsItsCurveAndReadsItsPointsInItsUnits"},
         // menu Process/Calibrate...
         {"Analysis/IDR_CURVE_FZ", ID_CURVE_CALIBRATE, CensusKind_e::EXERCISED,
          "CurveCalibrationTour.AForceCurveIsCalibratedFromItsProcessMenu, "
@@ -683,7 +684,8 @@ const std::vector<CensusRow_t>& CommandCensus()
          "CurveCalibrationTour.ASoftSampleAgainstAHardReferenceGivesItsIndentationCurve, "
          "CurveCalibrationTour.AnUncalibratedReferenceIsCalibratedWhenChosen and 1 more"},
         // menu Process/Change Curve type...
-        {"Analysis/IDR_CURVE_FZ", ID_PROCESS_CURVE_TO_CURVE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_FZ", ID_PROCESS_CURVE_TO_CURVE, CensusKind_e::EXERCISED,
+         "CurveKindsProcessesTour.EachKindChangesIntoACurveOfNoKindInAWindowOfItsOwn"},
         // menu Process/Curve to Image
         {"Analysis/IDR_CURVE_FZ", ID_PROCESS_CURVE_TO_IMAGE, CensusKind_e::EXERCISED,
          "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
@@ -691,7 +693,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CURVE_FZ", ID_PROCESS_CURVE_EXTRACT_LINE, CensusKind_e::EXERCISED,
          "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Fourier Transform...
-        {"Analysis/IDR_CURVE_FZ", ID_CURVE_PROFILE_POWER_SPECTRUM, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_FZ", ID_CURVE_PROFILE_POWER_SPECTRUM, CensusKind_e::EXERCISED,
+         "CurveKindsProcessesTour.EachKindsFourierTransformGivesItsFirstSweepsStatisticsAndOpensItsSpectrum"},
         // menu Process/Measure distance and a toolbar button
         {"Analysis/IDR_CURVE_FZ", ID_CURVE_MEASURELINE, CensusKind_e::EXERCISED,
          "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
@@ -702,14 +705,17 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CURVE_FZ", ID_CURVE_MERGE_CURVES, CensusKind_e::EXERCISED,
          "CurveCalibrationTour.TwoForceCurvesAreRecalibratedTogetherAndMerged"},
         // menu Process/Power Spectrum Density...
-        {"Analysis/IDR_CURVE_FZ", ID_CURVE_PROFILE_POWER_SPECTRUM_DENSITY, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_FZ", ID_CURVE_PROFILE_POWER_SPECTRUM_DENSITY, CensusKind_e::EXERCISED,
+         "CurveKindsProcessesTour.EachKindsPowerSpectrumDensityAsksWhenHeightsAreNoLengthsAndOpensIt"},
         // menu Process/Recalibrate...
-        {"Analysis/IDR_CURVE_FZ", ID_FILTER_RECALIBRATE_CURVE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_FZ", ID_FILTER_RECALIBRATE_CURVE, CensusKind_e::EXERCISED,
+         "CurveKindsProcessesTour.EachKindRecalibratedTakesTheFactorAndOffsetOfEachAxisAndKeepsItsKind"},
         // menu Process/Multiple Recalibrate...
         {"Analysis/IDR_CURVE_FZ", ID_FILTER_MULTIPLE_RECALIBRATE_CURVE, CensusKind_e::EXERCISED,
          "CurveCalibrationTour.TwoForceCurvesAreRecalibratedTogetherAndMerged"},
         // menu Process/Redimension
-        {"Analysis/IDR_CURVE_FZ", ID_PROCESS_FILTER_REDIMENSION, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_FZ", ID_PROCESS_FILTER_REDIMENSION, CensusKind_e::EXERCISED,
+         "CurveKindsProcessesTour.EachKindRedimensionedTo41PointsRunsInHalvesBetweenItsPoints"},
         // menu Process/Reset and a toolbar button
         {"Analysis/IDR_CURVE_FZ", ID_CURVE_RESET, CensusKind_e::EXERCISED,
          "CurveToolsThreeTour.AForceCurveIsFittedToZeroAndShownAgainstTheDistanceAndResetBringsItBack"},
@@ -726,9 +732,11 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CURVE_FZ", ID_CURVE_ZOOM, CensusKind_e::EXERCISED,
          "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Settings/Drawing settings... and a toolbar button
-        {"Analysis/IDR_CURVE_FZ", ID_CURVE_DRAWINGSETTINGS, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_FZ", ID_CURVE_DRAWINGSETTINGS, CensusKind_e::EXERCISED,
+         "CurveKindsProcessesTour.EachKindsDrawingSettingsTakeTheValuesOffItsAxisInItsPicture"},
         // menu Settings/Derivate settings...
-        {"Analysis/IDR_CURVE_FZ", ID_CURVE_DERIVATESETTINGS, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_FZ", ID_CURVE_DERIVATESETTINGS, CensusKind_e::EXERCISED,
+         "CurveKindsProcessesTour.EachKindsDerivativeSettingsChooseTheWindowOfItsDerivative"},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_CURVE_FZ", ID_ACQUISITION_GOBACK, CensusKind_e::EXERCISED,
          "FaceMarksTour.EveryWindowOfTheAnalysisFaceMarksTheImageBrowserAndChoosingItKeepsTheWindowInFront"},
@@ -794,7 +802,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_SHOW_DERIVATE, CensusKind_e::EXERCISED,
          "CurveToolsThreeTour.AProfileShowsItsDerivativeAndItselfAgainAndResetUndoesItsLineFit"},
         // menu Display/Info... and a toolbar button
-        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_DISPLAY_INFO, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_DISPLAY_INFO, CensusKind_e::EXERCISED,
+         "CurveKindsProcessesTour.EachKindsInfoPlotsItsCurveAndReadsItsPointsInItsUnits"},
         // menu Process/FitLine
         {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_FITLINE, CensusKind_e::EXERCISED,
          "CurveToolsThreeTour.AProfileShowsItsDerivativeAndItselfAgainAndResetUndoesItsLineFit"},
@@ -802,7 +811,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_BUTTON_PRF_WAVELET, CensusKind_e::EXERCISED,
          "AnalysisToolsTour.AProfilesWaveletAnalysisRunsBetweenTheDistanceCrosses"},
         // menu Process/Change Curve type...
-        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_PROCESS_CURVE_TO_CURVE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_PROCESS_CURVE_TO_CURVE, CensusKind_e::EXERCISED,
+         "CurveKindsProcessesTour.EachKindChangesIntoACurveOfNoKindInAWindowOfItsOwn"},
         // menu Process/Fourier Transform...
         {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_PROFILE_POWER_SPECTRUM, CensusKind_e::EXERCISED,
          "CurveToolsThreeTour.ALongProfilesFourierTransformOpensItsSpectrum"},
@@ -813,18 +823,21 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_MEASUREPOINT, CensusKind_e::EXERCISED,
          "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Merge Curves
-        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_MERGE_CURVES, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_MERGE_CURVES, CensusKind_e::EXERCISED,
+         "CurveKindsProcessesTour.TwoCurvesOfEachKindMergeIntoOneCurveOfTheirFourSweeps"},
         // menu Process/Power Spectrum Density...
         {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_PROFILE_POWER_SPECTRUM_DENSITY,
          CensusKind_e::EXERCISED,
          "AnalysisToolsTour.AProfilesPowerSpectralDensityGivesItsRoughnessAndOpensItsWindow"},
         // menu Process/Recalibrate...
-        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_FILTER_RECALIBRATE_CURVE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_FILTER_RECALIBRATE_CURVE, CensusKind_e::EXERCISED,
+         "CurveKindsProcessesTour.EachKindRecalibratedTakesTheFactorAndOffsetOfEachAxisAndKeepsItsKind"},
         // menu Process/Multiple Recalibrate...
         {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_FILTER_MULTIPLE_RECALIBRATE_CURVE, CensusKind_e::EXERCISED,
          "CurveWindowsTour.MultipleRecalibrateFromEachKindsWindowScalesEveryChosenCurveWithOneSheet"},
         // menu Process/Redimension
-        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_PROCESS_FILTER_REDIMENSION, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_PROCESS_FILTER_REDIMENSION, CensusKind_e::EXERCISED,
+         "CurveKindsProcessesTour.EachKindRedimensionedTo41PointsRunsInHalvesBetweenItsPoints"},
         // menu Process/Reset and a toolbar button
         {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_RESET, CensusKind_e::EXERCISED,
          "CurveToolsThreeTour.AProfileShowsItsDerivativeAndItselfAgainAndResetUndoesItsLineFit"},
@@ -841,9 +854,11 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_ZOOM, CensusKind_e::EXERCISED,
          "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Settings/Drawing settings... and a toolbar button
-        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_DRAWINGSETTINGS, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_DRAWINGSETTINGS, CensusKind_e::EXERCISED,
+         "CurveKindsProcessesTour.EachKindsDrawingSettingsTakeTheValuesOffItsAxisInItsPicture"},
         // menu Settings/Derivate settings...
-        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_DERIVATESETTINGS, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_CURVE_DERIVATESETTINGS, CensusKind_e::EXERCISED,
+         "CurveKindsProcessesTour.EachKindsDerivativeSettingsChooseTheWindowOfItsDerivative"},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_CURVE_PROFILE_ACTIVE", ID_ACQUISITION_GOBACK, CensusKind_e::EXERCISED,
          "FaceMarksTour.EveryWindowOfTheAnalysisFaceMarksTheImageBrowserAndChoosingItKeepsTheWindowInFront"},
@@ -906,32 +921,41 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CURVE_HISTOGRAM", ID_EDIT_CURVE_COPYONIMAGE, CensusKind_e::EXERCISED,
          "CurveWindowsCommandsTour.EachKindsWindowCopiesItsCurveAsNumbersAndAsAPicture"},
         // menu Display/Info... and a toolbar button
-        {"Analysis/IDR_CURVE_HISTOGRAM", ID_CURVE_DISPLAY_INFO, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_HISTOGRAM", ID_CURVE_DISPLAY_INFO, CensusKind_e::EXERCISED,
+         "CurveKindsProcessesTour.EachKindsInfoPlotsItsCurveAndReadsItsPointsInItsUnits"},
         // menu Process/Change Curve type...
-        {"Analysis/IDR_CURVE_HISTOGRAM", ID_PROCESS_CURVE_TO_CURVE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_HISTOGRAM", ID_PROCESS_CURVE_TO_CURVE, CensusKind_e::EXERCISED,
+         "CurveKindsProcessesTour.EachKindChangesIntoACurveOfNoKindInAWindowOfItsOwn"},
         // menu Process/Fourier Transform...
-        {"Analysis/IDR_CURVE_HISTOGRAM", ID_CURVE_PROFILE_POWER_SPECTRUM, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_HISTOGRAM", ID_CURVE_PROFILE_POWER_SPECTRUM, CensusKind_e::EXERCISED,
+         "CurveKindsProcessesTour.EachKindsFourierTransformGivesItsFirstSweepsStatisticsAndOpensItsSpectrum"},
         // menu Process/Measure distance
         {"Analysis/IDR_CURVE_HISTOGRAM", ID_CURVE_MEASURELINE, CensusKind_e::EXERCISED,
          "CurveMouseToolsTour.AHistogramsCrossesCountTheEventsBetweenThem"},
         // menu Process/Measure point
-        {"Analysis/IDR_CURVE_HISTOGRAM", ID_CURVE_MEASUREPOINT, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_HISTOGRAM", ID_CURVE_MEASUREPOINT, CensusKind_e::EXERCISED,
+         "CurveKindsProcessesTour.AHistogramsMeasurePointReadsThePointUnderTheMouseInItsUnits"},
         // menu Process/Merge Curves
-        {"Analysis/IDR_CURVE_HISTOGRAM", ID_CURVE_MERGE_CURVES, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_HISTOGRAM", ID_CURVE_MERGE_CURVES, CensusKind_e::EXERCISED,
+         "CurveKindsProcessesTour.TwoCurvesOfEachKindMergeIntoOneCurveOfTheirFourSweeps"},
         // menu Process/Power Spectrum Density...
-        {"Analysis/IDR_CURVE_HISTOGRAM", ID_CURVE_PROFILE_POWER_SPECTRUM_DENSITY, CensusKind_e::TRIGGERED,
-         ""},
+        {"Analysis/IDR_CURVE_HISTOGRAM", ID_CURVE_PROFILE_POWER_SPECTRUM_DENSITY, CensusKind_e::EXERCISED,
+         "CurveKindsProcessesTour.EachKindsPowerSpectrumDensityAsksWhenHeightsAreNoLengthsAndOpensIt"},
         // menu Process/Recalibrate...
-        {"Analysis/IDR_CURVE_HISTOGRAM", ID_FILTER_RECALIBRATE_CURVE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_HISTOGRAM", ID_FILTER_RECALIBRATE_CURVE, CensusKind_e::EXERCISED,
+         "CurveKindsProcessesTour.EachKindRecalibratedTakesTheFactorAndOffsetOfEachAxisAndKeepsItsKind"},
         // menu Process/Multiple Recalibrate...
         {"Analysis/IDR_CURVE_HISTOGRAM", ID_FILTER_MULTIPLE_RECALIBRATE_CURVE, CensusKind_e::EXERCISED,
          "CurveWindowsTour.MultipleRecalibrateFromEachKindsWindowScalesEveryChosenCurveWithOneSheet"},
         // menu Process/Redimension
-        {"Analysis/IDR_CURVE_HISTOGRAM", ID_PROCESS_FILTER_REDIMENSION, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_HISTOGRAM", ID_PROCESS_FILTER_REDIMENSION, CensusKind_e::EXERCISED,
+         "CurveKindsProcessesTour.EachKindRedimensionedTo41PointsRunsInHalvesBetweenItsPoints"},
         // menu Settings/Drawing settings... and a toolbar button
-        {"Analysis/IDR_CURVE_HISTOGRAM", ID_CURVE_DRAWINGSETTINGS, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_HISTOGRAM", ID_CURVE_DRAWINGSETTINGS, CensusKind_e::EXERCISED,
+         "CurveKindsProcessesTour.EachKindsDrawingSettingsTakeTheValuesOffItsAxisInItsPicture"},
         // menu Settings/Derivate settings...
-        {"Analysis/IDR_CURVE_HISTOGRAM", ID_CURVE_DERIVATESETTINGS, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_HISTOGRAM", ID_CURVE_DERIVATESETTINGS, CensusKind_e::EXERCISED,
+         "CurveKindsProcessesTour.EachKindsDerivativeSettingsChooseTheWindowOfItsDerivative"},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_CURVE_HISTOGRAM", ID_ACQUISITION_GOBACK, CensusKind_e::EXERCISED,
          "FaceMarksTour.EveryWindowOfTheAnalysisFaceMarksTheImageBrowserAndChoosingItKeepsTheWindowInFront"},
@@ -1025,9 +1049,11 @@ const std::vector<CensusRow_t>& CommandCensus()
          "CurveToolsThreeTour."
          "ABarrierHeightIsHiddenAndShownAnAverageLineOpensAndTwoRampsAreInvertedTogether"},
         // menu Display/Info... and a toolbar button
-        {"Analysis/IDR_CURVE_IZ", ID_CURVE_DISPLAY_INFO, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_IZ", ID_CURVE_DISPLAY_INFO, CensusKind_e::EXERCISED,
+         "CurveKindsProcessesTour.EachKindsInfoPlotsItsCurveAndReadsItsPointsInItsUnits"},
         // menu Process/Change Curve type...
-        {"Analysis/IDR_CURVE_IZ", ID_PROCESS_CURVE_TO_CURVE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_IZ", ID_PROCESS_CURVE_TO_CURVE, CensusKind_e::EXERCISED,
+         "CurveKindsProcessesTour.EachKindChangesIntoACurveOfNoKindInAWindowOfItsOwn"},
         // menu Process/Curve to Image
         {"Analysis/IDR_CURVE_IZ", ID_PROCESS_CURVE_TO_IMAGE, CensusKind_e::EXERCISED,
          "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
@@ -1035,7 +1061,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CURVE_IZ", ID_PROCESS_CURVE_EXTRACT_LINE, CensusKind_e::EXERCISED,
          "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Fourier Transform...
-        {"Analysis/IDR_CURVE_IZ", ID_CURVE_PROFILE_POWER_SPECTRUM, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_IZ", ID_CURVE_PROFILE_POWER_SPECTRUM, CensusKind_e::EXERCISED,
+         "CurveKindsProcessesTour.EachKindsFourierTransformGivesItsFirstSweepsStatisticsAndOpensItsSpectrum"},
         // menu Process/Measure distance and a toolbar button
         {"Analysis/IDR_CURVE_IZ", ID_CURVE_MEASURELINE, CensusKind_e::EXERCISED,
          "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
@@ -1043,16 +1070,20 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CURVE_IZ", ID_CURVE_MEASUREPOINT, CensusKind_e::EXERCISED,
          "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Merge Curves
-        {"Analysis/IDR_CURVE_IZ", ID_CURVE_MERGE_CURVES, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_IZ", ID_CURVE_MERGE_CURVES, CensusKind_e::EXERCISED,
+         "CurveKindsProcessesTour.TwoCurvesOfEachKindMergeIntoOneCurveOfTheirFourSweeps"},
         // menu Process/Power Spectrum Density...
-        {"Analysis/IDR_CURVE_IZ", ID_CURVE_PROFILE_POWER_SPECTRUM_DENSITY, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_IZ", ID_CURVE_PROFILE_POWER_SPECTRUM_DENSITY, CensusKind_e::EXERCISED,
+         "CurveKindsProcessesTour.EachKindsPowerSpectrumDensityAsksWhenHeightsAreNoLengthsAndOpensIt"},
         // menu Process/Recalibrate...
-        {"Analysis/IDR_CURVE_IZ", ID_FILTER_RECALIBRATE_CURVE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_IZ", ID_FILTER_RECALIBRATE_CURVE, CensusKind_e::EXERCISED,
+         "CurveKindsProcessesTour.EachKindRecalibratedTakesTheFactorAndOffsetOfEachAxisAndKeepsItsKind"},
         // menu Process/Multiple Recalibrate...
         {"Analysis/IDR_CURVE_IZ", ID_FILTER_MULTIPLE_RECALIBRATE_CURVE, CensusKind_e::EXERCISED,
          "CurveWindowsTour.MultipleRecalibrateFromEachKindsWindowScalesEveryChosenCurveWithOneSheet"},
         // menu Process/Redimension
-        {"Analysis/IDR_CURVE_IZ", ID_PROCESS_FILTER_REDIMENSION, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_IZ", ID_PROCESS_FILTER_REDIMENSION, CensusKind_e::EXERCISED,
+         "CurveKindsProcessesTour.EachKindRedimensionedTo41PointsRunsInHalvesBetweenItsPoints"},
         // menu Process/Reset and a toolbar button
         {"Analysis/IDR_CURVE_IZ", ID_CURVE_RESET, CensusKind_e::EXERCISED,
          "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
@@ -1069,9 +1100,11 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CURVE_IZ", ID_CURVE_ZOOM, CensusKind_e::EXERCISED,
          "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Settings/Drawing settings... and a toolbar button
-        {"Analysis/IDR_CURVE_IZ", ID_CURVE_DRAWINGSETTINGS, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_IZ", ID_CURVE_DRAWINGSETTINGS, CensusKind_e::EXERCISED,
+         "CurveKindsProcessesTour.EachKindsDrawingSettingsTakeTheValuesOffItsAxisInItsPicture"},
         // menu Settings/Derivate settings...
-        {"Analysis/IDR_CURVE_IZ", ID_CURVE_DERIVATESETTINGS, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_IZ", ID_CURVE_DERIVATESETTINGS, CensusKind_e::EXERCISED,
+         "CurveKindsProcessesTour.EachKindsDerivativeSettingsChooseTheWindowOfItsDerivative"},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_CURVE_IZ", ID_ACQUISITION_GOBACK, CensusKind_e::EXERCISED,
          "FaceMarksTour.EveryWindowOfTheAnalysisFaceMarksTheImageBrowserAndChoosingItKeepsTheWindowInFront"},
@@ -1146,12 +1179,14 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CURVE_ZV", ID_CURVE_SHOW_AVERAGE, CensusKind_e::EXERCISED,
          "CurveWindowsTour.TheSweepsAndTheDerivativeOfEachTypedCurveShowAndGoFromItsWindow"},
         // menu Display/Info... and a toolbar button
-        {"Analysis/IDR_CURVE_ZV", ID_CURVE_DISPLAY_INFO, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_ZV", ID_CURVE_DISPLAY_INFO, CensusKind_e::EXERCISED,
+         "CurveKindsProcessesTour.EachKindsInfoPlotsItsCurveAndReadsItsPointsInItsUnits"},
         // menu Process/Offset
         {"Analysis/IDR_CURVE_ZV", ID_CURVE_OFFSET, CensusKind_e::EXERCISED,
          "CurveToolsThreeTour.AHeightVoltageCurveIsOffsetToNoHeightAtZeroVolts"},
         // menu Process/Change Curve type...
-        {"Analysis/IDR_CURVE_ZV", ID_PROCESS_CURVE_TO_CURVE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_ZV", ID_PROCESS_CURVE_TO_CURVE, CensusKind_e::EXERCISED,
+         "CurveKindsProcessesTour.EachKindChangesIntoACurveOfNoKindInAWindowOfItsOwn"},
         // menu Process/Curve to Image
         {"Analysis/IDR_CURVE_ZV", ID_PROCESS_CURVE_TO_IMAGE, CensusKind_e::EXERCISED,
          "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
@@ -1159,7 +1194,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CURVE_ZV", ID_PROCESS_CURVE_EXTRACT_LINE, CensusKind_e::EXERCISED,
          "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Fourier Transform...
-        {"Analysis/IDR_CURVE_ZV", ID_CURVE_PROFILE_POWER_SPECTRUM, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_ZV", ID_CURVE_PROFILE_POWER_SPECTRUM, CensusKind_e::EXERCISED,
+         "CurveKindsProcessesTour.EachKindsFourierTransformGivesItsFirstSweepsStatisticsAndOpensItsSpectrum"},
         // menu Process/Measure distance and a toolbar button
         {"Analysis/IDR_CURVE_ZV", ID_CURVE_MEASURELINE, CensusKind_e::EXERCISED,
          "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
@@ -1167,16 +1203,20 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CURVE_ZV", ID_CURVE_MEASUREPOINT, CensusKind_e::EXERCISED,
          "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Process/Merge Curves
-        {"Analysis/IDR_CURVE_ZV", ID_CURVE_MERGE_CURVES, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_ZV", ID_CURVE_MERGE_CURVES, CensusKind_e::EXERCISED,
+         "CurveKindsProcessesTour.TwoCurvesOfEachKindMergeIntoOneCurveOfTheirFourSweeps"},
         // menu Process/Power Spectrum Density...
-        {"Analysis/IDR_CURVE_ZV", ID_CURVE_PROFILE_POWER_SPECTRUM_DENSITY, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_ZV", ID_CURVE_PROFILE_POWER_SPECTRUM_DENSITY, CensusKind_e::EXERCISED,
+         "CurveKindsProcessesTour.EachKindsPowerSpectrumDensityAsksWhenHeightsAreNoLengthsAndOpensIt"},
         // menu Process/Recalibrate...
-        {"Analysis/IDR_CURVE_ZV", ID_FILTER_RECALIBRATE_CURVE, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_ZV", ID_FILTER_RECALIBRATE_CURVE, CensusKind_e::EXERCISED,
+         "CurveKindsProcessesTour.EachKindRecalibratedTakesTheFactorAndOffsetOfEachAxisAndKeepsItsKind"},
         // menu Process/Multiple Recalibrate...
         {"Analysis/IDR_CURVE_ZV", ID_FILTER_MULTIPLE_RECALIBRATE_CURVE, CensusKind_e::EXERCISED,
          "CurveWindowsTour.MultipleRecalibrateFromEachKindsWindowScalesEveryChosenCurveWithOneSheet"},
         // menu Process/Redimension
-        {"Analysis/IDR_CURVE_ZV", ID_PROCESS_FILTER_REDIMENSION, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_ZV", ID_PROCESS_FILTER_REDIMENSION, CensusKind_e::EXERCISED,
+         "CurveKindsProcessesTour.EachKindRedimensionedTo41PointsRunsInHalvesBetweenItsPoints"},
         // menu Process/Reset and a toolbar button
         {"Analysis/IDR_CURVE_ZV", ID_CURVE_RESET, CensusKind_e::EXERCISED,
          "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
@@ -1193,9 +1233,11 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CURVE_ZV", ID_CURVE_ZOOM, CensusKind_e::EXERCISED,
          "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Settings/Drawing settings... and a toolbar button
-        {"Analysis/IDR_CURVE_ZV", ID_CURVE_DRAWINGSETTINGS, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_ZV", ID_CURVE_DRAWINGSETTINGS, CensusKind_e::EXERCISED,
+         "CurveKindsProcessesTour.EachKindsDrawingSettingsTakeTheValuesOffItsAxisInItsPicture"},
         // menu Settings/Derivate settings...
-        {"Analysis/IDR_CURVE_ZV", ID_CURVE_DERIVATESETTINGS, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE_ZV", ID_CURVE_DERIVATESETTINGS, CensusKind_e::EXERCISED,
+         "CurveKindsProcessesTour.EachKindsDerivativeSettingsChooseTheWindowOfItsDerivative"},
         // toolbar "Main Representation Toolbar"
         {"Analysis/IDR_CURVE_ZV", ID_ACQUISITION_GOBACK, CensusKind_e::EXERCISED,
          "FaceMarksTour.EveryWindowOfTheAnalysisFaceMarksTheImageBrowserAndChoosingItKeepsTheWindowInFront"},

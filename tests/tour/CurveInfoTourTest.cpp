@@ -8,17 +8,12 @@
 #include "platform/ui/ClientDC.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "resources/Resource.h"
+#include "tour/CurveTour.h"
 #include "tour/TourFiles.h"
-#include "tour/TourTest.h"
 
 namespace
 {
-using CurveInfoTour = TourTest;
-
-bool ShowsSomething(const TourPicture_t& picture)
-{
-    return !picture.IsEmpty() && picture.CountColours() > 1;
-}
+using CurveInfoTour = CurveTour;
 } // namespace
 
 TEST_F(CurveInfoTour, ACurvesInfoPlotsItWithACrosshairThatMeasuresAndItsEditedCommentsAreSaved)

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -14,11 +13,11 @@
 #include "foundation/ImageHeader.h"
 #include "foundation/Measure.h"
 #include "platform/ui/MDIChildWnd.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/PropertySheet.h"
 #include "resources/Resource.h"
+#include "tour/CurveTour.h"
 #include "tour/TourFiles.h"
-#include "tour/TourTest.h"
-#include "view/CurveView.h"
 
 namespace fs = std::filesystem;
 
@@ -26,42 +25,7 @@ namespace
 {
 // The processes of a curve of no kind run from its window's menus, each checked against the
 // numbers a microscopist works out by hand from the curve's file.
-class CurveProcessesTour : public TourTest
-{
-protected:
-    static const CCurve* CurveOf(CWnd* pWindow)
-    {
-        const auto* pView = dynamic_cast<CCurveView*>(ViewOf(pWindow));
-        return pView ? pView->GetCurve() : nullptr;
-    }
-    static const CCurve* FrontCurve() { return CurveOf(ActiveWindow()); }
-    static std::vector<CMDIChildWnd*> NewWindows(const std::vector<CMDIChildWnd*>& arrBefore)
-    {
-        std::vector<CMDIChildWnd*> arrNew;
-        for (CMDIChildWnd* pWindow : Windows())
-            if (std::find(arrBefore.begin(), arrBefore.end(), pWindow) == arrBefore.end())
-                arrNew.push_back(pWindow);
-        return arrNew;
-    }
-    // Closes the windows a command opened, answering that their curves need not be saved.
-    void CloseAll(const std::vector<CMDIChildWnd*>& arrWindows)
-    {
-        for (CMDIChildWnd* pWindow : arrWindows)
-        {
-            OnBox("Save changes to", IDNO);
-            EXPECT_TRUE(CloseWindow(pWindow));
-        }
-    }
-    // A number as a dialog's field shows it, read whatever the locale; NaN when it is none.
-    static double Number(const CString& strText)
-    {
-        std::string strValue = strText.GetString();
-        std::replace(strValue.begin(), strValue.end(), ',', '.');
-        double lfValue = std::nan("");
-        std::from_chars(strValue.data(), strValue.data() + strValue.size(), lfValue);
-        return lfValue;
-    }
-};
+using CurveProcessesTour = CurveTour;
 
 // One line of points i = 0 .. n - 1 at X = lfStep x i, Y as the function gives it, in nm and Hz
 // unless other units are given.

@@ -15,9 +15,8 @@
 #include "platform/ui/ToolBarTypes.h"
 #include "platform/ui/View.h"
 #include "resources/Resource.h"
+#include "tour/CurveTour.h"
 #include "tour/TourFiles.h"
-#include "tour/TourTest.h"
-#include "view/CurveView.h"
 
 namespace fs = std::filesystem;
 
@@ -25,24 +24,9 @@ namespace
 {
 // The commands every kind of curve window shares, run from the windows of the kinds that have
 // no tour of their own for them.
-class CurveWindowsTour : public TourTest
+class CurveWindowsTour : public CurveTour
 {
 protected:
-    // The windows shown now that were not among those before.
-    static std::vector<CMDIChildWnd*> NewWindows(const std::vector<CMDIChildWnd*>& arrBefore)
-    {
-        std::vector<CMDIChildWnd*> arrNew;
-        for (CMDIChildWnd* pWindow : Windows())
-            if (std::find(arrBefore.begin(), arrBefore.end(), pWindow) == arrBefore.end())
-                arrNew.push_back(pWindow);
-        return arrNew;
-    }
-    // The curve the window in front shows.
-    static const CCurve* FrontCurve()
-    {
-        const auto* pView = dynamic_cast<CCurveView*>(ActiveView());
-        return pView ? pView->GetCurve() : nullptr;
-    }
     // Whether a toolbar of the main window shows the command's button pressed.
     static bool IsButtonChecked(UINT nID)
     {
@@ -52,11 +36,6 @@ protected:
         return false;
     }
 };
-
-bool ShowsSomething(const TourPicture_t& picture)
-{
-    return !picture.IsEmpty() && picture.CountColours() > 1;
-}
 
 struct CurveKind_t
 {
@@ -114,8 +93,7 @@ TEST_F(CurveWindowsTour, MultipleRecalibrateFromEachKindsWindowScalesEveryChosen
         ASSERT_EQ(arrNew.size(), arrOpened.size()) << WindowTitles();
         for (CMDIChildWnd* pWindow : arrNew)
         {
-            const auto* pView = dynamic_cast<CCurveView*>(ViewOf(pWindow));
-            const CCurve* pCurve = pView ? pView->GetCurve() : nullptr;
+            const CCurve* pCurve = CurveOf(pWindow);
             ASSERT_NE(pCurve, nullptr) << Title(pWindow).GetString();
             EXPECT_TRUE((pCurve->*kind.pfnIsKind)()) << pCurve->GetTitle().GetString();
             constexpr int LINEAR = CCurve::SCALE_LINEAR;
@@ -277,8 +255,7 @@ TEST_F(CurveWindowsTour, EachKindOfCurveIsSavedAsItsKindsFileAndOpensAgainInItsK
                        }));
         CMDIChildWnd* pReopened = WindowTitled(strSaved.c_str());
         ASSERT_NE(pReopened, nullptr) << WindowTitles();
-        const auto* pView = dynamic_cast<CCurveView*>(ViewOf(pReopened));
-        const CCurve* pCurve = pView ? pView->GetCurve() : nullptr;
+        const CCurve* pCurve = CurveOf(pReopened);
         ASSERT_NE(pCurve, nullptr);
         EXPECT_TRUE((pCurve->*kind.pfnIsKind)());
         EXPECT_TRUE((pCurve->*kind.pfnIsState)()) << pCurve->GetStateName().GetString();
