@@ -2,12 +2,14 @@
 
 #include <cmath>
 
+#include "acquisition/3dModes.h"
 #include "acquisition/Channel.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/ScanMessages.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/SpectroscopyImagingSettings.h"
+#include "acquisition/ThermoVoltageSettings.h"
 #include "acquisition/ThreadDSP.h"
 #include "acquisition/Topo.h"
 #include "console/ConsoleAccessors.h"
@@ -461,8 +463,14 @@ void CDialogSpectroscopyImagingSettings::OnUpdateActive(CCmdUI* pCmdUI)
     if (m_comboScanningMode.GetSafeHwnd())
         m_comboScanningMode.EnableWindow(bActive ? FALSE : TRUE);
     pCmdUI->SetCheck(bActive ? 1 : 0);
+    // The retrace, the 3D modes and thermovoltage each drive the scan their own way: none of them
+    // runs under a spectroscopy-imaging map.
     const CScanOptions* pOptions = GetScanOptions();
-    pCmdUI->Enable(pSettings && (bActive || !(pOptions && pOptions->m_bRetraceMode)) ? TRUE : FALSE);
+    const C3dModes* p3dModes = Get3dModes();
+    const CThermoVoltageSettings* pThermo = GetThermoVoltageSettings();
+    const bool bOtherMode = (pOptions && pOptions->m_bRetraceMode) || (p3dModes && p3dModes->IsActive()) ||
+                            (pThermo && pThermo->IsActive());
+    pCmdUI->Enable(pSettings && (bActive || !bOtherMode) ? TRUE : FALSE);
 }
 
 void CDialogSpectroscopyImagingSettings::OnUpdateUpdate(CCmdUI* pCmdUI)
