@@ -13,6 +13,7 @@
 #include "acquisition/ThreadDSP.h"
 #include "acquisition/Topo.h"
 #include "console/ConsoleAccessors.h"
+#include "console/DialogScanOptions.h"
 #include "console/MainDAFrame.h"
 #include "console/TopoDlgBar.h"
 #include "controls/ControlHelpers.h"
@@ -382,7 +383,13 @@ bool CDialogSpectroscopyImagingSettings::LeaveJumpingMode()
             ~static_cast<int>(MB_CHECKBOXCHECKED);
     if (m_iJumpingAnswer == IDNO)
         return false;
-    pOptions->SetJumpingMode(false);
+    // The Scan options' own switch leaves the mode: the board, the viewers' layouts, the line
+    // frequency and the switch itself follow, not only the flag.
+    if (CDialogScanOptions* pScanOptions = GetDialogScanOptions();
+        pScanOptions && pScanOptions->GetSafeHwnd())
+        pScanOptions->SendMessage(WM_COMMAND, IDC_CHECK_SCAN_OPTIONS_JUMPING, 0);
+    else
+        pOptions->SetJumpingMode(false);
     return true;
 }
 

@@ -2583,7 +2583,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Acquisition", ID_SCANNING_SPECTROSCOPY_IMAGING_SETTINGS, CensusKind_e::EXERCISED,
          "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels, "
          "SpectroscopyAcquisitionTour.ASixteenBySixteenMapAcquiredOnTheSimulatedBoardIsSavedAndReopens, "
-         "SpectroscopyChecksTour.TheActiveSwitchIsHeldWhileThermovoltageOrThe3dModesRun"},
+         "SpectroscopyChecksTour.TheActiveSwitchIsHeldWhileThermovoltageOrThe3dModesRun, "
+         "SpectroscopyChecksTour.SwitchingTheMapOnTurnsJumpingModePlusOffInTheScanOptionsToo"},
         // menu Scanning/Offsets and a toolbar button
         {"Acquisition", ID_DIALOG_DRIFT_CORRECTION_SETTINGS, CensusKind_e::EXERCISED,
          "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels, "
