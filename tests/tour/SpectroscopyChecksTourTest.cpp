@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include "acquisition/3dModes.h"
@@ -8,11 +9,16 @@
 #include "acquisition/ScanOptions.h"
 #include "acquisition/SpectroscopyImagingSettings.h"
 #include "acquisition/ThermoVoltageSettings.h"
+#include "acquisition/Topo.h"
 #include "console/ConsoleAccessors.h"
 #include "console/Dialog3dModes.h"
 #include "console/DialogScanOptions.h"
 #include "console/DialogThermoVoltage.h"
 #include "console/MainDAFrame.h"
+#include "console/TopoDlgBar.h"
+#include "controls/CustomTabCtrl.h"
+#include "controls/DialogLayout.h"
+#include "data/ImageSpectroscopyImagingAcquired.h"
 #include "resources/Resource.h"
 #include "spectroscopy/DialogSpectroscopyImagingSettings.h"
 #include "tour/TourControls.h"
@@ -31,6 +37,29 @@ protected:
             return nullptr;
         CDialogSpectroscopyImagingSettings* pBar = GetDialogSpectroscopyImagingSettings();
         return pBar && pBar->IsWindowVisible() ? pBar : nullptr;
+    }
+    // The Topo page's points stepped with its scroll bar, as its edit takes no typing.
+    ::testing::AssertionResult StepTopographyPoints(const CTourControls& bar, const CString& strPoints)
+    {
+        CWnd* pScroll = bar.GetControl(IDC_SCROLLBAR_TOPO_POINTS);
+        if (!pScroll)
+            return ::testing::AssertionFailure() << "the Topo page has no scroll bar for its points";
+        for (int i = 0; i < 10 && bar.GetText(IDC_EDIT_TOPO_POINTS) != strPoints; ++i)
+        {
+            const bool bUp = std::atoi(bar.GetText(IDC_EDIT_TOPO_POINTS)) < std::atoi(strPoints);
+            if (::testing::AssertionResult stepped = Do(bUp ? "a step up of the points" : "a step down",
+                                                        [pScroll, bUp]
+                                                        {
+                                                            tour_input::ClickScrollArrow(pScroll, bUp);
+                                                            return ::testing::AssertionSuccess();
+                                                        });
+                !stepped)
+                return stepped;
+        }
+        if (bar.GetText(IDC_EDIT_TOPO_POINTS) != strPoints)
+            return ::testing::AssertionFailure()
+                   << "the points stop at " << bar.GetText(IDC_EDIT_TOPO_POINTS);
+        return ::testing::AssertionSuccess();
     }
 };
 } // namespace
@@ -95,6 +124,74 @@ TEST_F(SpectroscopyChecksTour, SwitchingTheMapOnTurnsJumpingModePlusOffInTheScan
     EXPECT_FALSE(GetScanOptions()->m_bJumpingMode);
     EXPECT_EQ(options.GetText(IDC_CHECK_SCAN_OPTIONS_JUMPING), "Jumping+: No");
     EXPECT_FALSE(options.IsChecked(IDC_CHECK_SCAN_OPTIONS_JUMPING));
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_SPECTROSCOPY_IMAGING_ACTIVE));
+    EXPECT_FALSE(GetSpectroscopyImagingSettings()->m_bActive);
+}
+
+// The ramp plot's column keeps its place in the line when the line gets more points.
+TEST_F(SpectroscopyChecksTour, TheRampPlotColumnMovesWithTheTopographyPointsUpdated)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    CDialogSpectroscopyImagingSettings* pBar = OpenBar();
+    ASSERT_NE(pBar, nullptr) << "the menu showed no spectroscopy imaging bar";
+    const CTourControls bar(pBar, "the Spectroscopy Imaging bar");
+    ASSERT_TRUE(ClickTabOf(pBar->GetTabs(), "Topo"));
+    ASSERT_TRUE(StepTopographyPoints(bar, "256"));
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_UPDATE));
+    ASSERT_EQ(GetSpectroscopyImagingSettings()->GetTopographyPoints(), 256);
+    ASSERT_TRUE(ClickTabOf(pBar->GetTabs(), "General"));
+    ASSERT_TRUE(bar.Check(IDC_CHECK_SHOW_RAMP_PLOT, true));
+    ASSERT_TRUE(bar.Type(IDC_EDIT_RAMP_PLOT_COLUMN, "100"));
+    ASSERT_EQ(GetSpectroscopyImagingSettings()->m_iRampPlotColumn, 100);
+
+    // 100 / 255 x 511 = 200.4.
+    ASSERT_TRUE(ClickTabOf(pBar->GetTabs(), "Topo"));
+    ASSERT_TRUE(StepTopographyPoints(bar, "512"));
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_UPDATE));
+    ASSERT_TRUE(ClickTabOf(pBar->GetTabs(), "General"));
+    EXPECT_TRUE(WaitFor("the column moved", [&] { return bar.GetText(IDC_EDIT_RAMP_PLOT_COLUMN) == "200"; }))
+        << bar.GetText(IDC_EDIT_RAMP_PLOT_COLUMN);
+    EXPECT_EQ(GetSpectroscopyImagingSettings()->m_iRampPlotColumn, 200);
+    // A column beyond the line stops at its last point.
+    // The field holds it as the digits come: 600 shows as 511.
+    EXPECT_FALSE(bar.Type(IDC_EDIT_RAMP_PLOT_COLUMN, "600"));
+    EXPECT_EQ(bar.GetText(IDC_EDIT_RAMP_PLOT_COLUMN), "511");
+    EXPECT_EQ(GetSpectroscopyImagingSettings()->m_iRampPlotColumn, 511);
+}
+
+// While the map runs, points applied in the scan bar become the map's: the Topo page shows them
+// and the map takes their shape.
+TEST_F(SpectroscopyChecksTour, PointsAppliedInTheScanBarWhileTheMapRunsReshapeIt)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    CDialogSpectroscopyImagingSettings* pBar = OpenBar();
+    ASSERT_NE(pBar, nullptr) << "the menu showed no spectroscopy imaging bar";
+    const CTourControls bar(pBar, "the Spectroscopy Imaging bar");
+    ASSERT_TRUE(ClickTabOf(pBar->GetTabs(), "Topo"));
+    ASSERT_TRUE(StepTopographyPoints(bar, "32"));
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_SPECTROSCOPY_IMAGING_ACTIVE));
+    ASSERT_TRUE(GetSpectroscopyImagingSettings()->m_bActive);
+    ASSERT_EQ(GetTopo()->m_iPoints, 32);
+
+    const CTourControls scanBar(GetTopoDlgBar(), CTopoDlgBar::CAPTION);
+    CWnd* pScroll = scanBar.GetControl(IDC_SCROLL_POINTS);
+    ASSERT_NE(pScroll, nullptr);
+    ASSERT_TRUE(Do("a step up of the scan's points",
+                   [pScroll]
+                   {
+                       tour_input::ClickScrollArrow(pScroll, true);
+                       return ::testing::AssertionSuccess();
+                   }));
+    ASSERT_EQ(scanBar.GetText(IDC_POINTS), "64");
+    ASSERT_TRUE(scanBar.Press(IDSEND));
+    EXPECT_TRUE(WaitFor("the map's points",
+                        [] { return GetSpectroscopyImagingSettings()->GetTopographyPoints() == 64; }));
+    EXPECT_EQ(bar.GetText(IDC_EDIT_TOPO_POINTS), "64");
+    const CImageSpectroscopyImagingAcquired* pData = GetDADoc()->GetSpectroscopyImagingData(0, 0);
+    ASSERT_NE(pData, nullptr);
+    EXPECT_TRUE(WaitFor("the map of 64 rows", [pData] { return pData->GetNumberOfRows() == 64; }));
     ASSERT_TRUE(bar.Press(IDC_BUTTON_SPECTROSCOPY_IMAGING_ACTIVE));
     EXPECT_FALSE(GetSpectroscopyImagingSettings()->m_bActive);
 }
