@@ -6,6 +6,7 @@
 #include "acquisition/Channel.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/PanelNotices.h"
 #include "acquisition/ScanMessages.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/SpectroscopyImagingSettings.h"
@@ -102,6 +103,13 @@ double RampSamples(CSpectroscopyImagingSettings& settings, const LineCounts_t& c
             w, p2, p1, b, a, counts.iBackwardRampPoints * counts.iSamplesPerRampPoint, CString(), true);
     return lfSamples;
 }
+
+// The acquisition frame's bar, which the scan options tell of a new X scan mode.
+HWND BarWindow()
+{
+    const CDialogSpectroscopyImagingSettings* pBar = GetDialogSpectroscopyImagingSettings();
+    return pBar ? pBar->GetSafeHwnd() : nullptr;
+}
 } // namespace
 
 CDialogSpectroscopyImagingSettings* GetDialogSpectroscopyImagingSettings()
@@ -133,6 +141,7 @@ BOOL CDialogSpectroscopyImagingSettings::OnInitDialog()
 void CDialogSpectroscopyImagingSettings::InitToolTips()
 {
     CZoltDialogBar::InitToolTips();
+    SetPanelWindowSource(PANEL_WINDOW_SPECTROSCOPY_IMAGING, &BarWindow);
     if (m_arrPages.empty())
     {
         const struct
@@ -171,6 +180,7 @@ void CDialogSpectroscopyImagingSettings::OnDestroy()
     if (auto* pButton =
             static_cast<CButton*>(GetDlgItem(static_cast<int>(IDC_BUTTON_SPECTROSCOPY_IMAGING_ACTIVE))))
         DestroyButtonIcon(pButton);
+    SetPanelWindowSource(PANEL_WINDOW_SPECTROSCOPY_IMAGING, nullptr);
     CZoltDialogBar::OnDestroy();
 }
 

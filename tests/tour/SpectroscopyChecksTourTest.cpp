@@ -19,6 +19,7 @@
 #include "controls/CustomTabCtrl.h"
 #include "controls/DialogLayout.h"
 #include "data/ImageSpectroscopyImagingAcquired.h"
+#include "platform/ui/View.h"
 #include "resources/Resource.h"
 #include "spectroscopy/DialogSpectroscopyImagingSettings.h"
 #include "tour/TourControls.h"
@@ -192,6 +193,54 @@ TEST_F(SpectroscopyChecksTour, PointsAppliedInTheScanBarWhileTheMapRunsReshapeIt
     const CImageSpectroscopyImagingAcquired* pData = GetDADoc()->GetSpectroscopyImagingData(0, 0);
     ASSERT_NE(pData, nullptr);
     EXPECT_TRUE(WaitFor("the map of 64 rows", [pData] { return pData->GetNumberOfRows() == 64; }));
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_SPECTROSCOPY_IMAGING_ACTIVE));
+    EXPECT_FALSE(GetSpectroscopyImagingSettings()->m_bActive);
+}
+
+// The scan options' X directions changed while the map runs: the backward lines' view comes and
+// goes with them, and a map shown on backward lines goes back to the forward ones.
+TEST_F(SpectroscopyChecksTour, TheBackwardLinesViewFollowsTheXDirectionsChangedWhileTheMapRuns)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu("Scanning/Scan options"));
+    const CTourControls options(GetMainDAFrame()->GetViewBar(ID_SCANNING_GENERAL_SETTINGS),
+                                "the Scan options bar");
+    ASSERT_TRUE(options.Press(IDC_RADIO_SCANX_SIERRA));
+    ASSERT_TRUE(GetScanOptions()->ScansBothLineDirections());
+    CDialogSpectroscopyImagingSettings* pBar = OpenBar();
+    ASSERT_NE(pBar, nullptr) << "the menu showed no spectroscopy imaging bar";
+    const CTourControls bar(pBar, "the Spectroscopy Imaging bar");
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_SPECTROSCOPY_IMAGING_ACTIVE));
+    ASSERT_TRUE(GetSpectroscopyImagingSettings()->m_bActive);
+    CMainDAFrame* pFrame = GetMainDAFrame();
+    const auto view = [pFrame](int iDirection)
+    { return pFrame->GetSpectroscopyImagingAcquisitionView(iDirection); };
+    ASSERT_NE(view(1), nullptr);
+    ASSERT_NE(view(2), nullptr) << "both directions scanned: a view of the backward lines, hidden";
+
+    ASSERT_TRUE(options.Press(IDC_RADIO_SCANX_IDA));
+    EXPECT_TRUE(WaitFor("the backward lines' view closed", [&] { return view(2) == nullptr; }));
+    ASSERT_TRUE(options.Press(IDC_RADIO_SCANX_SIERRA));
+    EXPECT_TRUE(WaitFor("the backward lines' view again", [&] { return view(2) != nullptr; }));
+
+    // Shown on the backward lines, the map goes back to the forward lines at the same place.
+    // (The command as the shown view's toolbar gives it: the hidden view's toolbar holds it too.)
+    view(1)->SendMessage(WM_COMMAND, ID_SPECTROSCOPY_ADQ_BACKWARD_RAMP_FORWARD, 0);
+    ASSERT_TRUE(WaitFor("the backward lines shown",
+                        [&] { return view(2) && view(2)->GetParentFrame()->IsWindowVisible(); }));
+    CRect rcBackward;
+    view(2)->GetParentFrame()->GetWindowRect(&rcBackward);
+    ASSERT_TRUE(options.Press(IDC_RADIO_SCANX_IDA));
+    EXPECT_TRUE(
+        WaitFor("the forward lines shown alone", [&]
+                { return view(2) == nullptr && view(1) && view(1)->GetParentFrame()->IsWindowVisible(); }));
+    ASSERT_NE(view(1), nullptr);
+    CRect rcForward;
+    view(1)->GetParentFrame()->GetWindowRect(&rcForward);
+    EXPECT_EQ(rcForward, rcBackward);
+    EXPECT_EQ(GetSpectroscopyImagingSettings()->m_iShownDataKind, 0);
+    EXPECT_TRUE(GetSpectroscopyImagingSettings()->m_bForwardScanShown);
     ASSERT_TRUE(bar.Press(IDC_BUTTON_SPECTROSCOPY_IMAGING_ACTIVE));
     EXPECT_FALSE(GetSpectroscopyImagingSettings()->m_bActive);
 }
