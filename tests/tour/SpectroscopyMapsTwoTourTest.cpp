@@ -759,6 +759,12 @@ TEST_F(SpectroscopyMapsTwoTour, TheLiveMapsToolbarShowsEachRampAndRedrawsWithEac
                         [] { return GetSpectroscopyImagingSettings()->GetCurrentChannelIndex() == 1; }));
     EXPECT_TRUE(WaitForPicture(ViewOf(pLive), "the second channel's map",
                                [&](const TourPicture_t& shown) { return !(shown == firstChannel); }));
+    // The hidden backward lines' view takes the same choice in its own bar.
+    auto* pHidden =
+        dynamic_cast<CSpectroscopyImagingAcquisitionView*>(pFrame->GetSpectroscopyImagingAcquisitionView(2));
+    ASSERT_NE(pHidden, nullptr);
+    EXPECT_EQ(pHidden->GetToolBar().GetChannelCombo().GetSelectedText(), strSecond);
+    EXPECT_EQ(pHidden->GetToolBar().GetChannelName(), strSecond);
     OnBox("Are you sure you want to finish acquisition?", IDYES);
     ASSERT_TRUE(Menu("Acquisition/Finish"));
 }
