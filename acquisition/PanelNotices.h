@@ -47,6 +47,8 @@ enum ePanelWindow
     PANEL_WINDOW_DRIFT_CORRECTION,
     // The EFM panel: WM_THREAD_UPDATE.
     PANEL_WINDOW_EFM,
+    // The spectroscopy-imaging bar: WM_SCAN_MODE_CHANGED, the X scan mode changed.
+    PANEL_WINDOW_SPECTROSCOPY_IMAGING,
     PANEL_WINDOWS
 };
 using PanelWindowSource = HWND (*)();

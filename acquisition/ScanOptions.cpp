@@ -9,6 +9,7 @@
 #include "acquisition/HeadSettings.h"
 #include "acquisition/Micro.h"
 #include "acquisition/PanelNotices.h"
+#include "acquisition/ScanMessages.h"
 #include "acquisition/ThreadDSP.h"
 #include "devices/CommonLockIn.h"
 #include "dsp/Dsp.h"
@@ -67,12 +68,16 @@ void CScanOptions::SetXScanMode(int iMode)
 {
     CMicro* pMicro = GetMicro();
     const BOOL bStopped = pMicro && pMicro->StopThread(TRUE, TRUE, TRUE);
+    const bool bChanged = m_iXScanMode != iMode;
     m_iXScanMode = iMode;
     if (iMode != X_SCAN_FORWARD_BACKWARD)
         if (CDADoc* pDoc = GetDADoc())
             pDoc->ReleaseUnacquiredImages();
     if (bStopped)
         pMicro->RestartThread();
+    // A running map opens or closes its backward lines' view with the scan's directions.
+    if (bChanged)
+        PostToPanel(PANEL_WINDOW_SPECTROSCOPY_IMAGING, WM_SCAN_MODE_CHANGED, 0, 0);
 }
 
 BOOL CScanOptions::ChangeYScanModeWhileScanning(int iMode, int iDirection)

@@ -2,15 +2,19 @@
 
 #include <cmath>
 
+#include "acquisition/3dModes.h"
 #include "acquisition/Channel.h"
 #include "acquisition/DADoc.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/PanelNotices.h"
 #include "acquisition/ScanMessages.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/SpectroscopyImagingSettings.h"
+#include "acquisition/ThermoVoltageSettings.h"
 #include "acquisition/ThreadDSP.h"
 #include "acquisition/Topo.h"
 #include "console/ConsoleAccessors.h"
+#include "console/DialogScanOptions.h"
 #include "console/MainDAFrame.h"
 #include "console/TopoDlgBar.h"
 #include "controls/ControlHelpers.h"
@@ -99,6 +103,13 @@ double RampSamples(CSpectroscopyImagingSettings& settings, const LineCounts_t& c
             w, p2, p1, b, a, counts.iBackwardRampPoints * counts.iSamplesPerRampPoint, CString(), true);
     return lfSamples;
 }
+
+// The acquisition frame's bar, which the scan options tell of a new X scan mode.
+HWND BarWindow()
+{
+    const CDialogSpectroscopyImagingSettings* pBar = GetDialogSpectroscopyImagingSettings();
+    return pBar ? pBar->GetSafeHwnd() : nullptr;
+}
 } // namespace
 
 CDialogSpectroscopyImagingSettings* GetDialogSpectroscopyImagingSettings()
@@ -130,6 +141,7 @@ BOOL CDialogSpectroscopyImagingSettings::OnInitDialog()
 void CDialogSpectroscopyImagingSettings::InitToolTips()
 {
     CZoltDialogBar::InitToolTips();
+    SetPanelWindowSource(PANEL_WINDOW_SPECTROSCOPY_IMAGING, &BarWindow);
     if (m_arrPages.empty())
     {
         const struct
@@ -168,6 +180,7 @@ void CDialogSpectroscopyImagingSettings::OnDestroy()
     if (auto* pButton =
             static_cast<CButton*>(GetDlgItem(static_cast<int>(IDC_BUTTON_SPECTROSCOPY_IMAGING_ACTIVE))))
         DestroyButtonIcon(pButton);
+    SetPanelWindowSource(PANEL_WINDOW_SPECTROSCOPY_IMAGING, nullptr);
     CZoltDialogBar::OnDestroy();
 }
 
@@ -380,7 +393,13 @@ bool CDialogSpectroscopyImagingSettings::LeaveJumpingMode()
             ~static_cast<int>(MB_CHECKBOXCHECKED);
     if (m_iJumpingAnswer == IDNO)
         return false;
-    pOptions->SetJumpingMode(false);
+    // The Scan options' own switch leaves the mode: the board, the viewers' layouts, the line
+    // frequency and the switch itself follow, not only the flag.
+    if (CDialogScanOptions* pScanOptions = GetDialogScanOptions();
+        pScanOptions && pScanOptions->GetSafeHwnd())
+        pScanOptions->SendMessage(WM_COMMAND, IDC_CHECK_SCAN_OPTIONS_JUMPING, 0);
+    else
+        pOptions->SetJumpingMode(false);
     return true;
 }
 
@@ -461,8 +480,14 @@ void CDialogSpectroscopyImagingSettings::OnUpdateActive(CCmdUI* pCmdUI)
     if (m_comboScanningMode.GetSafeHwnd())
         m_comboScanningMode.EnableWindow(bActive ? FALSE : TRUE);
     pCmdUI->SetCheck(bActive ? 1 : 0);
+    // The retrace, the 3D modes and thermovoltage each drive the scan their own way: none of them
+    // runs under a spectroscopy-imaging map.
     const CScanOptions* pOptions = GetScanOptions();
-    pCmdUI->Enable(pSettings && (bActive || !(pOptions && pOptions->m_bRetraceMode)) ? TRUE : FALSE);
+    const C3dModes* p3dModes = Get3dModes();
+    const CThermoVoltageSettings* pThermo = GetThermoVoltageSettings();
+    const bool bOtherMode = (pOptions && pOptions->m_bRetraceMode) || (p3dModes && p3dModes->IsActive()) ||
+                            (pThermo && pThermo->IsActive());
+    pCmdUI->Enable(pSettings && (bActive || !bOtherMode) ? TRUE : FALSE);
 }
 
 void CDialogSpectroscopyImagingSettings::OnUpdateUpdate(CCmdUI* pCmdUI)

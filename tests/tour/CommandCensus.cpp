@@ -2854,7 +2854,9 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu Scanning/Spectroscopy Imaging Settings and a toolbar button
         {"Acquisition", ID_SCANNING_SPECTROSCOPY_IMAGING_SETTINGS, CensusKind_e::EXERCISED,
          "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels, "
-         "SpectroscopyAcquisitionTour.ASixteenBySixteenMapAcquiredOnTheSimulatedBoardIsSavedAndReopens"},
+         "SpectroscopyAcquisitionTour.ASixteenBySixteenMapAcquiredOnTheSimulatedBoardIsSavedAndReopens, "
+         "SpectroscopyChecksTour.TheActiveSwitchIsHeldWhileThermovoltageOrThe3dModesRun, "
+         "SpectroscopyChecksTour.SwitchingTheMapOnTurnsJumpingModePlusOffInTheScanOptionsToo"},
         // menu Scanning/Offsets and a toolbar button
         {"Acquisition", ID_DIALOG_DRIFT_CORRECTION_SETTINGS, CensusKind_e::EXERCISED,
          "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels, "

@@ -715,6 +715,14 @@ TEST_F(SpectroscopyMapsTwoTour, TheLiveMapsToolbarShowsEachRampAndRedrawsWithEac
     EXPECT_EQ(rcBackward, rcForward);
     EXPECT_TRUE(ButtonChecked(ID_SPECTROSCOPY_ADQ_BACKWARD_RAMP_FORWARD));
     EXPECT_FALSE(ButtonChecked(ID_SPECTROSCOPY_ADQ_FORWARD_RAMP_FORWARD));
+    // The ramp plot follows the lines shown.
+    EXPECT_TRUE(WaitFor("the backward lines' ramp plot",
+                        [&]
+                        {
+                            return WindowTitled("Ramp Plot (Backward Scan)") != nullptr &&
+                                   WindowTitled("Ramp Plot (Forward Scan)") == nullptr;
+                        }))
+        << "there are " << WindowTitles();
     TourPicture_t backwardLines;
     ASSERT_TRUE(WaitForSteadyPicture(pBackward, "the backward lines' map", &backwardLines));
     EXPECT_GE(backwardLines.CountColours(), 8);
@@ -724,6 +732,13 @@ TEST_F(SpectroscopyMapsTwoTour, TheLiveMapsToolbarShowsEachRampAndRedrawsWithEac
     EXPECT_TRUE(ButtonChecked(ID_SPECTROSCOPY_ADQ_BACKWARD_RAMP_BACKWARD));
     ASSERT_TRUE(ToolBarButton(ID_SPECTROSCOPY_ADQ_FORWARD_RAMP_FORWARD));
     ASSERT_TRUE(WaitFor("the forward lines' map shown again", [&] { return shownAlone(1); }));
+    EXPECT_TRUE(WaitFor("the forward lines' ramp plot again",
+                        [&]
+                        {
+                            return WindowTitled("Ramp Plot (Forward Scan)") != nullptr &&
+                                   WindowTitled("Ramp Plot (Backward Scan)") == nullptr;
+                        }))
+        << "there are " << WindowTitles();
     EXPECT_TRUE(ButtonChecked(ID_SPECTROSCOPY_ADQ_FORWARD_RAMP_FORWARD));
     EXPECT_FALSE(ButtonChecked(ID_SPECTROSCOPY_ADQ_BACKWARD_RAMP_BACKWARD));
 
@@ -744,6 +759,12 @@ TEST_F(SpectroscopyMapsTwoTour, TheLiveMapsToolbarShowsEachRampAndRedrawsWithEac
                         [] { return GetSpectroscopyImagingSettings()->GetCurrentChannelIndex() == 1; }));
     EXPECT_TRUE(WaitForPicture(ViewOf(pLive), "the second channel's map",
                                [&](const TourPicture_t& shown) { return !(shown == firstChannel); }));
+    // The hidden backward lines' view takes the same choice in its own bar.
+    auto* pHidden =
+        dynamic_cast<CSpectroscopyImagingAcquisitionView*>(pFrame->GetSpectroscopyImagingAcquisitionView(2));
+    ASSERT_NE(pHidden, nullptr);
+    EXPECT_EQ(pHidden->GetToolBar().GetChannelCombo().GetSelectedText(), strSecond);
+    EXPECT_EQ(pHidden->GetToolBar().GetChannelName(), strSecond);
     OnBox("Are you sure you want to finish acquisition?", IDYES);
     ASSERT_TRUE(Menu("Acquisition/Finish"));
 }
