@@ -103,7 +103,7 @@ protected:
         };
         CMainFrame* pMain = m_pApp->GetMainFrame();
         for (const UINT nKind : {IDR_STM, IDR_NEWMOVIE, IDR_SPECTROSCOPY_IMAGING, IDR_CITS, IDR_GRAPH_GROUP,
-                                 IDR_ISOSURFACE, IDR_LITHO_CURVES})
+                                 IDR_ISOSURFACE, IDR_LITHO_CURVES, IDR_CITM})
             add(CMainFrame::GetToolBarSet(nKind), {nKind, IDR_MAINFRAME_DEFAULT}, pMain);
         // The curve windows' bars, whose commands their views run: the display states of every
         // kind among them, where each kind's menu names only its own.
