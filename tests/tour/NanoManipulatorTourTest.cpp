@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <string>
 #include <utility>
@@ -371,6 +373,39 @@ TEST_F(NanoManipulatorTour,
     ASSERT_TRUE(m_client.WaitForType("nmm Microscope AFM InOscillatingMode", nOscillating + 1));
     EXPECT_TRUE(pOptions->m_bDynamicMode);
     EXPECT_EQ(options.GetText(IDC_CHECK_SCAN_OPTIONS_DYNAMIC), "Dynamic: Yes");
+}
+
+TEST_F(NanoManipulatorTour, TheClientsSetPointIsTakenAndReportedInTheUnitTheControlBarShows)
+{
+    // The normal force, the feedback's channel, calibrated in nN as well as in volts.
+    std::filesystem::create_directories(ProgramFolder() / "Ini");
+    std::ofstream channels(ProgramFolder() / "Ini" / "afm.cma", std::ios::binary);
+    for (const char* pszUnit :
+         {"V\r\n    Factor: 1.000000\r\n    Offset: 0.000000\r\n    Is default unit: true",
+          "nN\r\n    Factor: 20.000000\r\n    Offset: 0.000000\r\n    Is default unit: false"})
+        channels << "[Normal force]\r\n\r\n    Associated Primary Channel: Channel 1\r\n    Unit Name: "
+                 << pszUnit << "\r\n    Enable: true\r\n    Reverse: false\r\n\r\n";
+    channels.close();
+    ASSERT_TRUE(ConnectTheClient());
+    CWnd* pControl = ControlBar();
+    ASSERT_NE(pControl, nullptr);
+    const CTourControls control(pControl, "the Control bar");
+    // The set point shown in nN: the client's set point is in nN too.
+    ASSERT_EQ(control.GetText(IDC_LABEL_SETPOINT), "Set Point (V):");
+    ASSERT_TRUE(control.Press(IDC_BUTTON_TOPO_SET_POINT_UNIT));
+    ASSERT_EQ(control.GetText(IDC_LABEL_SETPOINT), "Set Point (nN):");
+
+    const char CONTACT[] = "nmm Microscope AFM InContactMode";
+    CVrpnWriter contact;
+    for (const float fValue : {0.375f, 0.25f, 0.0f, 2.5f})
+        contact.Float32(fValue);
+    const std::size_t nContact = m_client.Of(CONTACT).size();
+    ASSERT_TRUE(m_client.Send("nmm Microscope AFM EnterContactMode", contact.GetBytes()));
+    float tfReported[4] = {};
+    ASSERT_TRUE(WaitForModeReport(CONTACT, nContact, 0.375f, tfReported));
+    EXPECT_DOUBLE_EQ(StringToDouble(control.GetText(IDC_SETPOINT)), 2.5)
+        << "the Control bar does not show the client's set point";
+    EXPECT_NEAR(tfReported[3], 2.5f, 1e-5f) << "the client is told another set point than the one it set";
 }
 
 TEST_F(NanoManipulatorTour, AClientAskingByUdpIsCalledBackAndItsContactModeWaitsTheBarsStabilizationTime)
