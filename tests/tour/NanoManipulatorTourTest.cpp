@@ -219,6 +219,47 @@ TEST_F(NanoManipulatorTour, AClientIsGreetedSeesTheScanLinesAndItsLeavingTurnsTh
             return false;
         }));
 
+    // Fewer points per line: the client hears the new grid before the first line of its length,
+    // each line numbered within it.
+    CWnd* pControl = ControlBar();
+    ASSERT_NE(pControl, nullptr);
+    const CTourControls control(pControl, "the Control bar");
+    const std::size_t nBefore = m_client.Received().size();
+    ASSERT_TRUE(Do("a step down of the points",
+                   [&control]
+                   {
+                       tour_input::ClickScrollArrow(control.GetControl(IDC_SCROLL_POINTS), false);
+                       return ::testing::AssertionSuccess();
+                   }));
+    const auto iFewer = static_cast<std::int32_t>(std::atoi(control.GetText(IDC_POINTS).GetString()));
+    ASSERT_LT(iFewer, iPoints);
+    ASSERT_TRUE(control.Press(IDSEND));
+    const auto linePoints = [](const VrpnReceived_t& message)
+    { return CVrpnReader(message.payload.data() + 16, 4).Int32(); };
+    ASSERT_TRUE(m_client.WaitUntil(
+        [&]
+        {
+            const std::vector<VrpnReceived_t>& received = m_client.Received();
+            return std::any_of(received.begin() + static_cast<std::ptrdiff_t>(nBefore), received.end(),
+                               [&](const VrpnReceived_t& message) {
+                                   return message.strType == "nmm Microscope WindowLineData" &&
+                                          linePoints(message) == iFewer;
+                               });
+        }));
+    bool bGrid = false;
+    for (std::size_t i = nBefore; i < m_client.Received().size(); ++i)
+    {
+        const VrpnReceived_t& message = m_client.Received()[i];
+        if (message.strType == "nmm Microscope ReportGridSize")
+            bGrid = CVrpnReader(message.payload.data(), 4).Int32() == iFewer &&
+                    CVrpnReader(message.payload.data() + 4, 4).Int32() == iFewer;
+        if (message.strType != "nmm Microscope WindowLineData" || linePoints(message) != iFewer)
+            continue;
+        EXPECT_TRUE(bGrid) << "a line of " << iFewer << " points came before its grid";
+        const std::int32_t iY = CVrpnReader(message.payload.data() + 4, 4).Int32();
+        EXPECT_TRUE(iY >= 0 && iY < iFewer) << iY;
+    }
+
     m_client.Close();
     ASSERT_TRUE(
         WaitFor("the yellow light", [&] { return m_pBar->GetSemaphoreIcon() == IDI_ICON_SEMAPHORE_YELLOW; }));
