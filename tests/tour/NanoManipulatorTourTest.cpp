@@ -332,6 +332,17 @@ TEST_F(NanoManipulatorTour, AClientMovesTheTipOnTheSimulatedBoardAndReadsThePoin
         EXPECT_EQ(GetTopo()->GetSize(), reachable[2] - reachable[0]);
         EXPECT_EQ(GetXOffset(), (reachable[0] + reachable[2]) / 2);
     }
+    // A region taller than wide: the square of its width from its lower left corner, and the client
+    // hears back the region it asked for.
+    const std::size_t nRegions = m_client.Of("nmm Microscope SetRegionClipped").size();
+    ASSERT_TRUE(askRegion({100, 200, 300, 350}));
+    EXPECT_EQ(GetTopo()->GetSize(), 200.0);
+    EXPECT_EQ(GetXOffset(), 200.0);
+    EXPECT_EQ(GetYOffset(), 300.0);
+    const std::string asked = m_client.Of("nmm Microscope SetRegionClipped")[nRegions].payload;
+    CVrpnReader corners(asked.data(), static_cast<int>(asked.size()));
+    for (const float fCorner : {100.0f, 200.0f, 300.0f, 350.0f})
+        EXPECT_EQ(corners.Float32(), fCorner);
 
     // The tip sent to a point of the scan: the board moves it and the client gets its readings
     // there, at the point it asked for.
