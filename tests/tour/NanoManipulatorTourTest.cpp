@@ -22,6 +22,7 @@
 #include "console/TopoDlgBar.h"
 #include "controls/DialogLayout.h"
 #include "foundation/NumberTexts.h"
+#include "platform/kits/VrpnConnection.h"
 #include "platform/kits/VrpnReader.h"
 #include "platform/kits/VrpnWriter.h"
 #include "platform/win/Time.h"
@@ -169,6 +170,26 @@ TEST_F(NanoManipulatorTour, ListeningTwiceWithoutAClientLeavesNoServerAndTheRedL
     // The View command hides the bar again.
     ASSERT_TRUE(Menu("View/NanoManipulator"));
     EXPECT_FALSE(m_pBar->IsWindowVisible());
+}
+
+TEST_F(NanoManipulatorTour, APortAnotherProgramHoldsLeavesTheLightYellowUntilConnectionsAreIgnored)
+{
+    ChooseShippedHead(1);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartAcquisitionWithTheBar());
+    const CVrpnConnection other(0);
+    ASSERT_TRUE(other.IsWorking());
+    SetNanoManipulatorPortForTests(other.GetPort());
+    ASSERT_TRUE(ClickListen());
+    EXPECT_EQ(m_pBar->GetButtonText(), "Ignore connections");
+    EXPECT_EQ(m_pBar->GetSemaphoreIcon(), IDI_ICON_SEMAPHORE_YELLOW);
+    EXPECT_EQ(m_pBar->GetStatusText(), "Not Connected");
+    EXPECT_FALSE(IsNanoManipulatorServerRunning()) << "a device without its port";
+    EXPECT_TRUE(LogContains("No server on port"));
+    ASSERT_TRUE(ClickListen());
+    EXPECT_EQ(m_pBar->GetServer(), nullptr);
+    EXPECT_EQ(m_pBar->GetSemaphoreIcon(), IDI_ICON_SEMAPHORE_RED);
+    EXPECT_EQ(m_pBar->GetButtonText(), "Listen connections");
 }
 
 TEST_F(NanoManipulatorTour, AClientIsGreetedSeesTheScanLinesAndItsLeavingTurnsTheLightYellow)
