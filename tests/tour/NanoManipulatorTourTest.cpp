@@ -725,6 +725,19 @@ TEST_F(NanoManipulatorTour, ALongLineEndsSoonWhenItsClientLeavesAndIgnoringConne
     EXPECT_EQ(m_pBar->GetSemaphoreIcon(), IDI_ICON_SEMAPHORE_RED);
     EXPECT_TRUE(m_client.WaitForClose());
     EXPECT_LT(m_client.Of("nmm Microscope PointResultData").size(), 10000U);
+
+    // Listening again, the acquisition finished while a line runs: the server goes with it.
+    ASSERT_TRUE(ClickListen());
+    ASSERT_NE(m_pBar->GetServer(), nullptr);
+    CVrpnTestClient last;
+    ASSERT_TRUE(last.Connect(m_pBar->GetServer()->GetPort()));
+    ASSERT_TRUE(last.WaitForType("nmm Microscope ScanrateParameter"));
+    ASSERT_TRUE(last.Send("nmm Microscope DrawSharpLine", line.GetBytes()));
+    ASSERT_TRUE(last.WaitForType("nmm Microscope PointResultData", 3));
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+    EXPECT_TRUE(last.WaitForClose());
+    EXPECT_FALSE(IsNanoManipulatorServerRunning());
 }
 
 TEST_F(NanoManipulatorTour, FeedbackValuesBeyondWhatTheBarsAcceptAreRefusedAndTheModeInForceReported)
