@@ -470,8 +470,21 @@ NmmFeedback_t CNanoManipulator::ReadFeedbackValues(bool bOscillating)
         feedback.fP = static_cast<float>(pFeedback->m_lfP.load());
         feedback.fI = static_cast<float>(pFeedback->m_lfI.load());
     }
+    // A client's set point is taken in the scan bar's unit, so it is told the set point in that
+    // unit too; the unit is the bar's thread's to read. Without the bar or its answer the set
+    // point goes as the scan holds it, in DSP volts.
     if (const CTopo* pTopo = GetTopo())
-        feedback.fSetPoint = static_cast<float>(pTopo->m_lfSetPoint.load());
+    {
+        const auto plfSetPoint = std::make_shared<std::atomic<double>>(pTopo->m_lfSetPoint.load());
+        OnGuiThread(
+            [plfSetPoint]
+            {
+                const CTopoDlgBar* pBar = GetTopoDlgBar();
+                if (const CTopo* pScan = GetTopo(); pBar && pScan)
+                    *plfSetPoint = pScan->GetSetPoint(pBar->m_strSetPointUnit);
+            });
+        feedback.fSetPoint = static_cast<float>(plfSetPoint->load());
+    }
     if (const CCommonLockIn* pLockIn = bOscillating ? GetLockIn(0) : nullptr)
     {
         feedback.fAmplitude = pLockIn->GetAmplitude();

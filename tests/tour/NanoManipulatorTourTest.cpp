@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <string>
 #include <utility>
@@ -20,6 +22,7 @@
 #include "console/TopoDlgBar.h"
 #include "controls/DialogLayout.h"
 #include "foundation/NumberTexts.h"
+#include "platform/kits/VrpnConnection.h"
 #include "platform/kits/VrpnReader.h"
 #include "platform/kits/VrpnWriter.h"
 #include "platform/win/Time.h"
@@ -169,6 +172,26 @@ TEST_F(NanoManipulatorTour, ListeningTwiceWithoutAClientLeavesNoServerAndTheRedL
     EXPECT_FALSE(m_pBar->IsWindowVisible());
 }
 
+TEST_F(NanoManipulatorTour, APortAnotherProgramHoldsLeavesTheLightYellowUntilConnectionsAreIgnored)
+{
+    ChooseShippedHead(1);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartAcquisitionWithTheBar());
+    const CVrpnConnection other(0);
+    ASSERT_TRUE(other.IsWorking());
+    SetNanoManipulatorPortForTests(other.GetPort());
+    ASSERT_TRUE(ClickListen());
+    EXPECT_EQ(m_pBar->GetButtonText(), "Ignore connections");
+    EXPECT_EQ(m_pBar->GetSemaphoreIcon(), IDI_ICON_SEMAPHORE_YELLOW);
+    EXPECT_EQ(m_pBar->GetStatusText(), "Not Connected");
+    EXPECT_FALSE(IsNanoManipulatorServerRunning()) << "a device without its port";
+    EXPECT_TRUE(LogContains("No server on port"));
+    ASSERT_TRUE(ClickListen());
+    EXPECT_EQ(m_pBar->GetServer(), nullptr);
+    EXPECT_EQ(m_pBar->GetSemaphoreIcon(), IDI_ICON_SEMAPHORE_RED);
+    EXPECT_EQ(m_pBar->GetButtonText(), "Listen connections");
+}
+
 TEST_F(NanoManipulatorTour, AClientIsGreetedSeesTheScanLinesAndItsLeavingTurnsTheLightYellow)
 {
     ChooseShippedHead(1);
@@ -216,6 +239,47 @@ TEST_F(NanoManipulatorTour, AClientIsGreetedSeesTheScanLinesAndItsLeavingTurnsTh
             }
             return false;
         }));
+
+    // Fewer points per line: the client hears the new grid before the first line of its length,
+    // each line numbered within it.
+    CWnd* pControl = ControlBar();
+    ASSERT_NE(pControl, nullptr);
+    const CTourControls control(pControl, "the Control bar");
+    const std::size_t nBefore = m_client.Received().size();
+    ASSERT_TRUE(Do("a step down of the points",
+                   [&control]
+                   {
+                       tour_input::ClickScrollArrow(control.GetControl(IDC_SCROLL_POINTS), false);
+                       return ::testing::AssertionSuccess();
+                   }));
+    const auto iFewer = static_cast<std::int32_t>(std::atoi(control.GetText(IDC_POINTS).GetString()));
+    ASSERT_LT(iFewer, iPoints);
+    ASSERT_TRUE(control.Press(IDSEND));
+    const auto linePoints = [](const VrpnReceived_t& message)
+    { return CVrpnReader(message.payload.data() + 16, 4).Int32(); };
+    ASSERT_TRUE(m_client.WaitUntil(
+        [&]
+        {
+            const std::vector<VrpnReceived_t>& received = m_client.Received();
+            return std::any_of(received.begin() + static_cast<std::ptrdiff_t>(nBefore), received.end(),
+                               [&](const VrpnReceived_t& message) {
+                                   return message.strType == "nmm Microscope WindowLineData" &&
+                                          linePoints(message) == iFewer;
+                               });
+        }));
+    bool bGrid = false;
+    for (std::size_t i = nBefore; i < m_client.Received().size(); ++i)
+    {
+        const VrpnReceived_t& message = m_client.Received()[i];
+        if (message.strType == "nmm Microscope ReportGridSize")
+            bGrid = CVrpnReader(message.payload.data(), 4).Int32() == iFewer &&
+                    CVrpnReader(message.payload.data() + 4, 4).Int32() == iFewer;
+        if (message.strType != "nmm Microscope WindowLineData" || linePoints(message) != iFewer)
+            continue;
+        EXPECT_TRUE(bGrid) << "a line of " << iFewer << " points came before its grid";
+        const std::int32_t iY = CVrpnReader(message.payload.data() + 4, 4).Int32();
+        EXPECT_TRUE(iY >= 0 && iY < iFewer) << iY;
+    }
 
     m_client.Close();
     ASSERT_TRUE(
@@ -289,6 +353,17 @@ TEST_F(NanoManipulatorTour, AClientMovesTheTipOnTheSimulatedBoardAndReadsThePoin
         EXPECT_EQ(GetTopo()->GetSize(), reachable[2] - reachable[0]);
         EXPECT_EQ(GetXOffset(), (reachable[0] + reachable[2]) / 2);
     }
+    // A region taller than wide: the square of its width from its lower left corner, and the client
+    // hears back the region it asked for.
+    const std::size_t nRegions = m_client.Of("nmm Microscope SetRegionClipped").size();
+    ASSERT_TRUE(askRegion({100, 200, 300, 350}));
+    EXPECT_EQ(GetTopo()->GetSize(), 200.0);
+    EXPECT_EQ(GetXOffset(), 200.0);
+    EXPECT_EQ(GetYOffset(), 300.0);
+    const std::string asked = m_client.Of("nmm Microscope SetRegionClipped")[nRegions].payload;
+    CVrpnReader corners(asked.data(), static_cast<int>(asked.size()));
+    for (const float fCorner : {100.0f, 200.0f, 300.0f, 350.0f})
+        EXPECT_EQ(corners.Float32(), fCorner);
 
     // The tip sent to a point of the scan: the board moves it and the client gets its readings
     // there, at the point it asked for.
@@ -371,6 +446,39 @@ TEST_F(NanoManipulatorTour,
     ASSERT_TRUE(m_client.WaitForType("nmm Microscope AFM InOscillatingMode", nOscillating + 1));
     EXPECT_TRUE(pOptions->m_bDynamicMode);
     EXPECT_EQ(options.GetText(IDC_CHECK_SCAN_OPTIONS_DYNAMIC), "Dynamic: Yes");
+}
+
+TEST_F(NanoManipulatorTour, TheClientsSetPointIsTakenAndReportedInTheUnitTheControlBarShows)
+{
+    // The normal force, the feedback's channel, calibrated in nN as well as in volts.
+    std::filesystem::create_directories(ProgramFolder() / "Ini");
+    std::ofstream channels(ProgramFolder() / "Ini" / "afm.cma", std::ios::binary);
+    for (const char* pszUnit :
+         {"V\r\n    Factor: 1.000000\r\n    Offset: 0.000000\r\n    Is default unit: true",
+          "nN\r\n    Factor: 20.000000\r\n    Offset: 0.000000\r\n    Is default unit: false"})
+        channels << "[Normal force]\r\n\r\n    Associated Primary Channel: Channel 1\r\n    Unit Name: "
+                 << pszUnit << "\r\n    Enable: true\r\n    Reverse: false\r\n\r\n";
+    channels.close();
+    ASSERT_TRUE(ConnectTheClient());
+    CWnd* pControl = ControlBar();
+    ASSERT_NE(pControl, nullptr);
+    const CTourControls control(pControl, "the Control bar");
+    // The set point shown in nN: the client's set point is in nN too.
+    ASSERT_EQ(control.GetText(IDC_LABEL_SETPOINT), "Set Point (V):");
+    ASSERT_TRUE(control.Press(IDC_BUTTON_TOPO_SET_POINT_UNIT));
+    ASSERT_EQ(control.GetText(IDC_LABEL_SETPOINT), "Set Point (nN):");
+
+    const char CONTACT[] = "nmm Microscope AFM InContactMode";
+    CVrpnWriter contact;
+    for (const float fValue : {0.375f, 0.25f, 0.0f, 2.5f})
+        contact.Float32(fValue);
+    const std::size_t nContact = m_client.Of(CONTACT).size();
+    ASSERT_TRUE(m_client.Send("nmm Microscope AFM EnterContactMode", contact.GetBytes()));
+    float tfReported[4] = {};
+    ASSERT_TRUE(WaitForModeReport(CONTACT, nContact, 0.375f, tfReported));
+    EXPECT_DOUBLE_EQ(StringToDouble(control.GetText(IDC_SETPOINT)), 2.5)
+        << "the Control bar does not show the client's set point";
+    EXPECT_NEAR(tfReported[3], 2.5f, 1e-5f) << "the client is told another set point than the one it set";
 }
 
 TEST_F(NanoManipulatorTour, AClientAskingByUdpIsCalledBackAndItsContactModeWaitsTheBarsStabilizationTime)
@@ -617,6 +725,19 @@ TEST_F(NanoManipulatorTour, ALongLineEndsSoonWhenItsClientLeavesAndIgnoringConne
     EXPECT_EQ(m_pBar->GetSemaphoreIcon(), IDI_ICON_SEMAPHORE_RED);
     EXPECT_TRUE(m_client.WaitForClose());
     EXPECT_LT(m_client.Of("nmm Microscope PointResultData").size(), 10000U);
+
+    // Listening again, the acquisition finished while a line runs: the server goes with it.
+    ASSERT_TRUE(ClickListen());
+    ASSERT_NE(m_pBar->GetServer(), nullptr);
+    CVrpnTestClient last;
+    ASSERT_TRUE(last.Connect(m_pBar->GetServer()->GetPort()));
+    ASSERT_TRUE(last.WaitForType("nmm Microscope ScanrateParameter"));
+    ASSERT_TRUE(last.Send("nmm Microscope DrawSharpLine", line.GetBytes()));
+    ASSERT_TRUE(last.WaitForType("nmm Microscope PointResultData", 3));
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+    EXPECT_TRUE(last.WaitForClose());
+    EXPECT_FALSE(IsNanoManipulatorServerRunning());
 }
 
 TEST_F(NanoManipulatorTour, FeedbackValuesBeyondWhatTheBarsAcceptAreRefusedAndTheModeInForceReported)
