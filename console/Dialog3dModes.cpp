@@ -100,6 +100,7 @@ constexpr const char* AXIS_BIAS = "Bias";
 // Half the outputs' 20 V span.
 constexpr double HALF_OUTPUT_SPAN_VOLTS = 10.0;
 constexpr double Z_DAC_LIMIT = 65536.0;
+constexpr const char* RANGE_CALLER = "3D Modes";
 
 double BiasOffset()
 {
@@ -800,8 +801,11 @@ bool CDialog3dModes::ValidateValue(const CString& strName, double lfValue)
             bAllowed = lfDivisor != 0.0 && std::fabs(lfDAC) <= Z_DAC_LIMIT;
         }
         else if (lfValue != 0.0)
-            bAllowed =
-                std::fabs(p3dModes->ValueToDAC(bFast ? strFast : strSlow, lfValue, false)) <= Z_DAC_LIMIT;
+        {
+            // The sweep's area must fit the scanner around the scan's offsets, as a scan size must.
+            CTopoDlgBar* pScanBar = GetTopoDlgBar();
+            bAllowed = !pScanBar || pScanBar->CheckRange(RANGE_CALLER, lfValue);
+        }
     }
     else if (strName == "Fast Scan Start" || strName == "Fast Scan Finish" || strName == "Slow Scan Start" ||
              strName == "Slow Scan Finish")

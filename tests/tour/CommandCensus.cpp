@@ -2740,7 +2740,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu View/3d Modes
         {"Acquisition", 39250, CensusKind_e::EXERCISED,
          "ScanModePanelsTour.The3dModesBarSweepsTheBiasOverZAndTheBoardTakesTheModeOnStartAndOffOnStop, "
-         "ScanModePanelsTour.The3dModesRemoteCommandsStartAndFinishTheModeAndChooseTheAcquisitionPoint"},
+         "ScanModePanelsTour.The3dModesRemoteCommandsStartAndFinishTheModeAndChooseTheAcquisitionPoint, "
+         "SpecialModesChecksTour.AnXYRangeOfThe3dModesMustFitTheScannerAroundTheScanBarsOffsets"},
         // menu View/FZ and a toolbar button
         {"Acquisition", ID_VIEW_FZ, CensusKind_e::EXERCISED,
          "CurveLevelPagesTour.DoIVBringsTheIVTabWhichBrowsesAveragesAndSavesTheIVCurvesOfARun, "

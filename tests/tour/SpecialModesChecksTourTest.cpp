@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "acquisition/3dModes.h"
+#include "acquisition/GlobalAccessors.h"
+#include "console/ConsoleAccessors.h"
+#include "console/Dialog3dModes.h"
+#include "console/TopoDlgBar.h"
+#include "foundation/NumberTexts.h"
+#include "resources/Resource.h"
+#include "tour/TourControls.h"
+#include "tour/TourTest.h"
+
+namespace
+{
+// The special scan modes' panels on the simulated board and unit, met as the microscopist meets
+// their limits.
+class SpecialModesChecksTour : public TourTest
+{
+protected:
+    ::testing::AssertionResult FinishAcquisition()
+    {
+        OnBox("Are you sure you want to finish acquisition?", IDYES);
+        return Menu("Acquisition/Finish");
+    }
+};
+} // namespace
+
+TEST_F(SpecialModesChecksTour, AnXYRangeOfThe3dModesMustFitTheScannerAroundTheScanBarsOffsets)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu("View/3d Modes"));
+    CDialog3dModes* pBar = GetDialog3dModes();
+    ASSERT_NE(pBar, nullptr);
+    const CTourControls bar(pBar, CDialog3dModes::CAPTION);
+    ASSERT_TRUE(bar.Choose(IDC_COMBO_FAST_SCAN_CHANNEL, "X-Y"));
+    ASSERT_TRUE(bar.Choose(IDC_COMBO_SLOW_SCAN_CHANNEL, "Z"));
+    EXPECT_EQ(bar.GetText(IDC_STATIC_FAST_SCAN_AMPLITUDE), "Range:");
+
+    // The widest range the scanner gives about the scan's centre, and the farthest the scan bar
+    // lets the scan move off centre, as the scan bar measures an area.
+    CTopoDlgBar* pScanBar = GetTopoDlgBar();
+    ASSERT_NE(pScanBar, nullptr);
+    const auto Largest = [pScanBar](const CString& strName)
+    {
+        double lfLargest = 1.0;
+        while (lfLargest < 1e9 && pScanBar->CheckRange(strName, lfLargest * 2.0))
+            lfLargest *= 2.0;
+        for (double lfStep = lfLargest / 2.0; lfStep > lfLargest / 1024.0; lfStep /= 2.0)
+            if (pScanBar->CheckRange(strName, lfLargest + lfStep))
+                lfLargest += lfStep;
+        return lfLargest;
+    };
+    const double lfWidest = Largest("3D Modes");
+    const double lfFarthest = Largest("X Offset");
+    ASSERT_LT(lfWidest, 1e9) << "the scanner has an edge";
+    ASSERT_LT(lfFarthest, 1e9) << "the scanner has an edge";
+    const double lfRange = std::floor(lfWidest * 0.9);
+    const CString strRange = FormatFixedDecimals(lfRange, 0, true);
+    ASSERT_TRUE(bar.Type(IDC_EDIT_FAST_SCAN_AMPLITUDE, strRange + "\n"));
+    ASSERT_TRUE(bar.Type(IDC_EDIT_FAST_SCAN_AMPLITUDE, "0\n"));
+
+    // Moved to the edge, the same range would take the tip past it.
+    const CTourControls scan(pScanBar, CTopoDlgBar::CAPTION);
+    ASSERT_TRUE(scan.Type(IDC_XOFF, FormatFixedDecimals(std::floor(lfFarthest), 0, true) + "\n"));
+    ASSERT_FALSE(pScanBar->CheckRange("3D Modes", lfRange));
+    OnBox("Fast Scan Range not allowed", IDOK);
+    EXPECT_FALSE(bar.Type(IDC_EDIT_FAST_SCAN_AMPLITUDE, strRange + "\n")) << "the field does not keep it";
+    EXPECT_EQ(pBar->GetEdit(CDialog3dModes::EDIT_FAST_AMPLITUDE)->GetValue(), 0.0);
+    // A range the scan bar would take as its own size there still fits.
+    const double lfSize = pScanBar->GetEdit(CTopoDlgBar::EDIT_SIZE)->GetValue();
+    ASSERT_TRUE(
+        bar.Type(IDC_EDIT_FAST_SCAN_AMPLITUDE, FormatFixedDecimals(std::floor(lfSize), 0, true) + "\n"));
+
+    ASSERT_TRUE(FinishAcquisition());
+}
