@@ -2610,7 +2610,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu View/Falx Scan and a toolbar button
         {"Acquisition", ID_FAST_ACQ_MODE_DLG, CensusKind_e::EXERCISED,
          "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels, "
-         "ScanModePanelsTour.FalxScanLimitsThePointsToTheBoardsBlockTakesItsSpeedAndLeavesOneLinePerSecond"},
+         "ScanModePanelsTour.FalxScanLimitsThePointsToTheBoardsBlockTakesItsSpeedAndLeavesOneLinePerSecond, "
+         "SpecialModesChecksTour.FalxScanPutsPointsTypedBeyondTheBlockBackToTheAppliedOnesWithoutAsking"},
         // menu View/Lithography and a toolbar button
         {"Acquisition", ID_LITHO_DLG, CensusKind_e::EXERCISED,
          "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels"},

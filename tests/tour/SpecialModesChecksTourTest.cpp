@@ -3,9 +3,12 @@
 #include <cmath>
 
 #include "acquisition/3dModes.h"
+#include "acquisition/FastAcqModeSettings.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/Topo.h"
 #include "console/ConsoleAccessors.h"
 #include "console/Dialog3dModes.h"
+#include "console/DialogFastAcqMode.h"
 #include "console/TopoDlgBar.h"
 #include "foundation/NumberTexts.h"
 #include "resources/Resource.h"
@@ -73,6 +76,36 @@ TEST_F(SpecialModesChecksTour, AnXYRangeOfThe3dModesMustFitTheScannerAroundTheSc
     const double lfSize = pScanBar->GetEdit(CTopoDlgBar::EDIT_SIZE)->GetValue();
     ASSERT_TRUE(
         bar.Type(IDC_EDIT_FAST_SCAN_AMPLITUDE, FormatFixedDecimals(std::floor(lfSize), 0, true) + "\n"));
+
+    ASSERT_TRUE(FinishAcquisition());
+}
+
+TEST_F(SpecialModesChecksTour, FalxScanPutsPointsTypedBeyondTheBlockBackToTheAppliedOnesWithoutAsking)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    CTopoDlgBar* pScanBar = GetTopoDlgBar();
+    ASSERT_NE(pScanBar, nullptr);
+    const CTopo* pTopo = GetTopo();
+    ASSERT_NE(pTopo, nullptr);
+    ASSERT_TRUE(pScanBar->SetPoints(128, true));
+    ASSERT_TRUE(WaitFor("128 points applied", [&] { return pTopo->m_iPoints == 128; }));
+    // Stepped up to 512 in the scan bar, not applied: more than the simulated board's block of 256.
+    const CTourControls scan(pScanBar, CTopoDlgBar::CAPTION);
+    tour_input::ClickScrollArrow(scan.GetControl(IDC_SCROLL_POINTS), true);
+    tour_input::ClickScrollArrow(scan.GetControl(IDC_SCROLL_POINTS), true);
+    ASSERT_EQ(pScanBar->GetEdit(CTopoDlgBar::EDIT_POINTS)->GetValue(), 512.0);
+    ASSERT_EQ(pTopo->m_iPoints, 128);
+
+    ASSERT_TRUE(Menu("View/Falx Scan"));
+    ASSERT_NE(GetDialogFastAcqMode(), nullptr);
+    const CTourControls bar(GetDialogFastAcqMode(), CDialogFastAcqMode::CAPTION);
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_ACTIVATE_FAST_ACQ_MODE)) << "no question is asked";
+    EXPECT_TRUE(GetFastAcqModeSettings()->IsActive());
+    EXPECT_EQ(pScanBar->GetEdit(CTopoDlgBar::EDIT_POINTS)->GetValue(), 128.0);
+    EXPECT_EQ(pTopo->m_iPoints, 128);
+    ASSERT_TRUE(bar.Press(IDC_BUTTON_ACTIVATE_FAST_ACQ_MODE));
+    EXPECT_FALSE(GetFastAcqModeSettings()->IsActive());
 
     ASSERT_TRUE(FinishAcquisition());
 }
