@@ -1027,7 +1027,9 @@ CRemoteControlResponse* CDialog3dModes::OnRemoteCommand(CRemoteControlCommandInf
         const bool bStart = pCommand->GetCommandId() == REMOTE_COMMAND_3DMODES_START;
         if (bStart != p3dModes->IsActive())
             OnStartStop();
-        return NewResponse(pCommand, REMOTE_RESPONSE_OK);
+        // A start refused at the microscope, or not taken by the board, is no success.
+        return NewResponse(pCommand, bStart == p3dModes->IsActive() ? REMOTE_RESPONSE_OK
+                                                                    : REMOTE_RESPONSE_INTERNAL_ERROR);
     }
     case REMOTE_COMMAND_3DMODES_SET_ACQ_POINT_MODE:
     {

@@ -5,21 +5,24 @@
 #include "acquisition/3dModes.h"
 #include "acquisition/FastAcqModeSettings.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/ScanOptions.h"
 #include "acquisition/Topo.h"
 #include "console/ConsoleAccessors.h"
 #include "console/Dialog3dModes.h"
 #include "console/DialogFastAcqMode.h"
+#include "console/DialogScanOptions.h"
+#include "console/MainDAFrame.h"
 #include "console/TopoDlgBar.h"
 #include "foundation/NumberTexts.h"
 #include "resources/Resource.h"
+#include "tour/RemoteTour.h"
 #include "tour/TourControls.h"
-#include "tour/TourTest.h"
 
 namespace
 {
-// The special scan modes' panels on the simulated board and unit, met as the microscopist meets
-// their limits.
-class SpecialModesChecksTour : public TourTest
+// The special scan modes' panels on the simulated board and unit, met as the microscopist, or a
+// program driving the microscope through the remote control, meets their limits.
+class SpecialModesChecksTour : public RemoteTour
 {
 protected:
     ::testing::AssertionResult FinishAcquisition()
@@ -106,6 +109,36 @@ TEST_F(SpecialModesChecksTour, FalxScanPutsPointsTypedBeyondTheBlockBackToTheApp
     EXPECT_EQ(pTopo->m_iPoints, 128);
     ASSERT_TRUE(bar.Press(IDC_BUTTON_ACTIVATE_FAST_ACQ_MODE));
     EXPECT_FALSE(GetFastAcqModeSettings()->IsActive());
+
+    ASSERT_TRUE(FinishAcquisition());
+}
+
+TEST_F(SpecialModesChecksTour, ARemoteStartOfThe3dModesThatDoesNotStartIsNotAnsweredOk)
+{
+    ChooseShippedHead(1);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(SwitchOnServers());
+    ASSERT_TRUE(Menu("Scanning/Scan options"));
+    const CTourControls options(App()->GetMainDAFrame()->GetViewBar(ID_SCANNING_GENERAL_SETTINGS),
+                                "the Scan options bar");
+    ASSERT_TRUE(options.Press(IDC_CHECK_SCAN_OPTIONS_JUMPING));
+    ASSERT_TRUE(GetScanOptions()->m_bJumpingMode);
+    C3dModes* p3dModes = Get3dModes();
+    ASSERT_NE(p3dModes, nullptr);
+
+    // The microscopist at the microscope keeps the jumps: the mode does not start, and the client
+    // is told so.
+    OnBox("Jumping mode plus will be turned off", IDNO);
+    EXPECT_EQ(AskAsCommand("1", "3dmodes_start"), "Internal error.");
+    EXPECT_FALSE(p3dModes->IsActive());
+    EXPECT_TRUE(GetScanOptions()->m_bJumpingMode);
+    OnBox("Jumping mode plus will be turned off", IDYES);
+    EXPECT_EQ(AskAsCommand("2", "3dmodes_start"), "Ok.");
+    EXPECT_TRUE(p3dModes->IsActive());
+    EXPECT_FALSE(GetScanOptions()->m_bJumpingMode);
+    EXPECT_EQ(AskAsCommand("3", "3dmodes_finish"), "Ok.");
+    EXPECT_FALSE(p3dModes->IsActive());
 
     ASSERT_TRUE(FinishAcquisition());
 }
