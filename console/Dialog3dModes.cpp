@@ -964,10 +964,33 @@ void CDialog3dModes::OnHScroll(UINT nSBCode, UINT /*nPos*/, CScrollBar* pScrollB
 
 LRESULT CDialog3dModes::OnLockInChanged(WPARAM wParam, LPARAM /*lParam*/)
 {
-    if (C3dModes* p3dModes = Get3dModes();
-        p3dModes && wParam == CCommonLockIn::LOCKIN_CHANGED_OUTPUT_ATTENUATION)
-        p3dModes->OnOutputAttenuationChanged();
+    C3dModes* p3dModes = Get3dModes();
+    if (!p3dModes || wParam != CCommonLockIn::LOCKIN_CHANGED_OUTPUT_ATTENUATION)
+        return 0;
+    const double lfBefore = p3dModes->m_lfOutputAttenuation;
+    p3dModes->OnOutputAttenuationChanged();
+    if (p3dModes->m_lfOutputAttenuation != lfBefore)
+        HoldFrequencyAmplitude();
     return 0;
+}
+
+void CDialog3dModes::HoldFrequencyAmplitude()
+{
+    const C3dModes* p3dModes = Get3dModes();
+    if (!p3dModes)
+        return;
+    // The same sweep drives the excitation further at a lower attenuation: what no longer fits
+    // the outputs' span is offered at the largest amplitude that does, applied with Update.
+    const bool bFast = C3dModes::IsFrequency(p3dModes->GetFastChannel());
+    if (!bFast && !C3dModes::IsFrequency(p3dModes->GetSlowChannel()))
+        return;
+    CNumericColorEdit* pEdit = GetEdit(bFast ? EDIT_FAST_AMPLITUDE : EDIT_SLOW_AMPLITUDE);
+    if (ValidateValue(pEdit->GetName(), bFast ? p3dModes->GetFastAmplitude() : p3dModes->GetSlowAmplitude()))
+        return;
+    pEdit->SetValue(
+        bFast ? p3dModes->GetMaximumAmplitude(p3dModes->GetFastChannel(), p3dModes->GetFastCenter())
+              : p3dModes->GetMaximumAmplitude(p3dModes->GetSlowChannel(), p3dModes->GetSlowCenter()));
+    pEdit->UpdateColor();
 }
 
 void CDialog3dModes::OnUpdateStart(CCmdUI* pCmdUI)

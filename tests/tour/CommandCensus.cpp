@@ -2742,7 +2742,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Acquisition", 39250, CensusKind_e::EXERCISED,
          "ScanModePanelsTour.The3dModesBarSweepsTheBiasOverZAndTheBoardTakesTheModeOnStartAndOffOnStop, "
          "ScanModePanelsTour.The3dModesRemoteCommandsStartAndFinishTheModeAndChooseTheAcquisitionPoint, "
-         "SpecialModesChecksTour.AnXYRangeOfThe3dModesMustFitTheScannerAroundTheScanBarsOffsets"},
+         "SpecialModesChecksTour.AnXYRangeOfThe3dModesMustFitTheScannerAroundTheScanBarsOffsets, "
+         "SpecialModesChecksTour.ALowerAttenuationBringsAFrequencySweepBackWithinTheOutputs"},
         // menu View/FZ and a toolbar button
         {"Acquisition", ID_VIEW_FZ, CensusKind_e::EXERCISED,
          "CurveLevelPagesTour.DoIVBringsTheIVTabWhichBrowsesAveragesAndSavesTheIVCurvesOfARun, "

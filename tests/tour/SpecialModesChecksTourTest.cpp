@@ -13,6 +13,8 @@
 #include "console/DialogScanOptions.h"
 #include "console/MainDAFrame.h"
 #include "console/TopoDlgBar.h"
+#include "devices/CommonLockIn.h"
+#include "devices/DeviceAccessors.h"
 #include "foundation/NumberTexts.h"
 #include "resources/Resource.h"
 #include "tour/RemoteTour.h"
@@ -139,6 +141,50 @@ TEST_F(SpecialModesChecksTour, ARemoteStartOfThe3dModesThatDoesNotStartIsNotAnsw
     EXPECT_FALSE(GetScanOptions()->m_bJumpingMode);
     EXPECT_EQ(AskAsCommand("3", "3dmodes_finish"), "Ok.");
     EXPECT_FALSE(p3dModes->IsActive());
+
+    ASSERT_TRUE(FinishAcquisition());
+}
+
+TEST_F(SpecialModesChecksTour, ALowerAttenuationBringsAFrequencySweepBackWithinTheOutputs)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_TRUE(Menu("View/3d Modes"));
+    CDialog3dModes* pBar = GetDialog3dModes();
+    ASSERT_NE(pBar, nullptr);
+    const CTourControls bar(pBar, CDialog3dModes::CAPTION);
+    ASSERT_TRUE(bar.Choose(IDC_COMBO_FAST_SCAN_CHANNEL, C3dModes::AXIS_FREQUENCY));
+    EXPECT_EQ(bar.GetText(IDC_STATIC_FAST_SCAN_AMPLITUDE), "Amplitude:");
+    CCommonLockIn* pLockIn = GetLockIn(0);
+    ASSERT_NE(pLockIn, nullptr);
+    const C3dModes* p3dModes = Get3dModes();
+    ASSERT_NE(p3dModes, nullptr);
+    pLockIn->SetOutputAttenuation(1.0f);
+    ASSERT_TRUE(WaitFor("the 3D modes to take the attenuation",
+                        [&] { return p3dModes->m_lfOutputAttenuation == pLockIn->GetOutputAttenuation(); }));
+    // Eight tenths of the outputs' 10 V at that attenuation: the sweep fits.
+    const double lfAmplitude = std::floor(8.0 * p3dModes->m_lfOutputAttenuation * 10.0) / 10.0;
+    ASSERT_TRUE(bar.Type(IDC_EDIT_FAST_SCAN_AMPLITUDE, FormatFixedDecimals(lfAmplitude, 1, true) + "\n"));
+    ASSERT_DOUBLE_EQ(p3dModes->GetFastAmplitude(), lfAmplitude);
+
+    // A lower attenuation would take the same sweep past 10 V; the field offers the largest left.
+    pLockIn->SetOutputAttenuation(0.5f);
+    ASSERT_TRUE(WaitFor("the 3D modes to take the lower attenuation",
+                        [&] { return p3dModes->m_lfOutputAttenuation == pLockIn->GetOutputAttenuation(); }));
+    ASSERT_LT(p3dModes->m_lfOutputAttenuation * 10.0, lfAmplitude);
+    const double lfLargest =
+        p3dModes->GetMaximumAmplitude(C3dModes::AXIS_FREQUENCY, p3dModes->GetFastCenter());
+    ASSERT_GT(lfLargest, 0.0);
+    ASSERT_LT(lfLargest, lfAmplitude);
+    EXPECT_TRUE(WaitFor("the field to hold the largest sweep",
+                        [&] {
+                            return std::fabs(pBar->GetEdit(CDialog3dModes::EDIT_FAST_AMPLITUDE)->GetValue() -
+                                             lfLargest) < 1e-3;
+                        }))
+        << pBar->GetEdit(CDialog3dModes::EDIT_FAST_AMPLITUDE)->GetValue();
+    // Applied with Update.
+    ASSERT_TRUE(bar.Press(IDSEND));
+    EXPECT_NEAR(p3dModes->GetFastAmplitude(), lfLargest, 1e-3);
 
     ASSERT_TRUE(FinishAcquisition());
 }
