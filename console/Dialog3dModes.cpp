@@ -789,8 +789,9 @@ bool CDialog3dModes::ValidateValue(const CString& strName, double lfValue)
     {
         const bool bFast = strName.Left(4) == "Fast";
         const int iCode = bFast ? p3dModes->m_iFastChannelCode : p3dModes->m_iSlowChannelCode;
-        if (bFast && C3dModes::IsFrequency(strFast) && strName == "Fast Scan Amplitude")
-            bAllowed = frequencyFits(lfValue, p3dModes->GetFastCenter());
+        // A frequency swept along the slow axis drives the same excitation as along the fast one.
+        if (C3dModes::IsFrequency(bFast ? strFast : strSlow) && strName.Right(9) == "Amplitude")
+            bAllowed = frequencyFits(lfValue, bFast ? p3dModes->GetFastCenter() : p3dModes->GetSlowCenter());
         else if (iCode == C3dModes::CODE_Z && lfValue != 0.0)
         {
             const CTopo* pTopo = GetTopo();

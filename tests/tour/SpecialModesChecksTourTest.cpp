@@ -186,5 +186,12 @@ TEST_F(SpecialModesChecksTour, ALowerAttenuationBringsAFrequencySweepBackWithinT
     ASSERT_TRUE(bar.Press(IDSEND));
     EXPECT_NEAR(p3dModes->GetFastAmplitude(), lfLargest, 1e-3);
 
+    // The frequency swept from line to line is held within the outputs the same way.
+    ASSERT_TRUE(bar.Choose(IDC_COMBO_FAST_SCAN_CHANNEL, "Bias"));
+    ASSERT_TRUE(bar.Choose(IDC_COMBO_SLOW_SCAN_CHANNEL, C3dModes::AXIS_FREQUENCY));
+    OnBox("Slow Scan Amplitude not allowed", IDOK);
+    EXPECT_FALSE(bar.Type(IDC_EDIT_SLOW_SCAN_AMPLITUDE, FormatFixedDecimals(lfAmplitude, 1, true) + "\n"));
+    EXPECT_EQ(p3dModes->GetSlowAmplitude(), 0.0);
+
     ASSERT_TRUE(FinishAcquisition());
 }
