@@ -100,6 +100,7 @@ constexpr const char* AXIS_BIAS = "Bias";
 // Half the outputs' 20 V span.
 constexpr double HALF_OUTPUT_SPAN_VOLTS = 10.0;
 constexpr double Z_DAC_LIMIT = 65536.0;
+constexpr const char* RANGE_CALLER = "3D Modes";
 
 double BiasOffset()
 {
@@ -788,8 +789,9 @@ bool CDialog3dModes::ValidateValue(const CString& strName, double lfValue)
     {
         const bool bFast = strName.Left(4) == "Fast";
         const int iCode = bFast ? p3dModes->m_iFastChannelCode : p3dModes->m_iSlowChannelCode;
-        if (bFast && C3dModes::IsFrequency(strFast) && strName == "Fast Scan Amplitude")
-            bAllowed = frequencyFits(lfValue, p3dModes->GetFastCenter());
+        // A frequency swept along the slow axis drives the same excitation as along the fast one.
+        if (C3dModes::IsFrequency(bFast ? strFast : strSlow) && strName.Right(9) == "Amplitude")
+            bAllowed = frequencyFits(lfValue, bFast ? p3dModes->GetFastCenter() : p3dModes->GetSlowCenter());
         else if (iCode == C3dModes::CODE_Z && lfValue != 0.0)
         {
             const CTopo* pTopo = GetTopo();
@@ -800,8 +802,11 @@ bool CDialog3dModes::ValidateValue(const CString& strName, double lfValue)
             bAllowed = lfDivisor != 0.0 && std::fabs(lfDAC) <= Z_DAC_LIMIT;
         }
         else if (lfValue != 0.0)
-            bAllowed =
-                std::fabs(p3dModes->ValueToDAC(bFast ? strFast : strSlow, lfValue, false)) <= Z_DAC_LIMIT;
+        {
+            // The sweep's area must fit the scanner around the scan's offsets, as a scan size must.
+            CTopoDlgBar* pScanBar = GetTopoDlgBar();
+            bAllowed = !pScanBar || pScanBar->CheckRange(RANGE_CALLER, lfValue);
+        }
     }
     else if (strName == "Fast Scan Start" || strName == "Fast Scan Finish" || strName == "Slow Scan Start" ||
              strName == "Slow Scan Finish")
@@ -960,10 +965,33 @@ void CDialog3dModes::OnHScroll(UINT nSBCode, UINT /*nPos*/, CScrollBar* pScrollB
 
 LRESULT CDialog3dModes::OnLockInChanged(WPARAM wParam, LPARAM /*lParam*/)
 {
-    if (C3dModes* p3dModes = Get3dModes();
-        p3dModes && wParam == CCommonLockIn::LOCKIN_CHANGED_OUTPUT_ATTENUATION)
-        p3dModes->OnOutputAttenuationChanged();
+    C3dModes* p3dModes = Get3dModes();
+    if (!p3dModes || wParam != CCommonLockIn::LOCKIN_CHANGED_OUTPUT_ATTENUATION)
+        return 0;
+    const double lfBefore = p3dModes->m_lfOutputAttenuation;
+    p3dModes->OnOutputAttenuationChanged();
+    if (p3dModes->m_lfOutputAttenuation != lfBefore)
+        HoldFrequencyAmplitude();
     return 0;
+}
+
+void CDialog3dModes::HoldFrequencyAmplitude()
+{
+    const C3dModes* p3dModes = Get3dModes();
+    if (!p3dModes)
+        return;
+    // The same sweep drives the excitation further at a lower attenuation: what no longer fits
+    // the outputs' span is offered at the largest amplitude that does, applied with Update.
+    const bool bFast = C3dModes::IsFrequency(p3dModes->GetFastChannel());
+    if (!bFast && !C3dModes::IsFrequency(p3dModes->GetSlowChannel()))
+        return;
+    CNumericColorEdit* pEdit = GetEdit(bFast ? EDIT_FAST_AMPLITUDE : EDIT_SLOW_AMPLITUDE);
+    if (ValidateValue(pEdit->GetName(), bFast ? p3dModes->GetFastAmplitude() : p3dModes->GetSlowAmplitude()))
+        return;
+    pEdit->SetValue(
+        bFast ? p3dModes->GetMaximumAmplitude(p3dModes->GetFastChannel(), p3dModes->GetFastCenter())
+              : p3dModes->GetMaximumAmplitude(p3dModes->GetSlowChannel(), p3dModes->GetSlowCenter()));
+    pEdit->UpdateColor();
 }
 
 void CDialog3dModes::OnUpdateStart(CCmdUI* pCmdUI)
@@ -1023,7 +1051,9 @@ CRemoteControlResponse* CDialog3dModes::OnRemoteCommand(CRemoteControlCommandInf
         const bool bStart = pCommand->GetCommandId() == REMOTE_COMMAND_3DMODES_START;
         if (bStart != p3dModes->IsActive())
             OnStartStop();
-        return NewResponse(pCommand, REMOTE_RESPONSE_OK);
+        // A start refused at the microscope, or not taken by the board, is no success.
+        return NewResponse(pCommand, bStart == p3dModes->IsActive() ? REMOTE_RESPONSE_OK
+                                                                    : REMOTE_RESPONSE_INTERNAL_ERROR);
     }
     case REMOTE_COMMAND_3DMODES_SET_ACQ_POINT_MODE:
     {

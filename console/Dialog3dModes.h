@@ -106,6 +106,9 @@ private:
     // The two fields of an axis from the object: start and finish, or amplitude and centre.
     void ShowAxisFields(bool bFast);
     void RefreshStartButton();
+    // After a new lock-in attenuation: a frequency amplitude beyond the outputs' span is replaced
+    // in its field by the largest that fits.
+    void HoldFrequencyAmplitude();
     bool ColumnApplies() const;
     bool LineApplies() const;
     int GetPoints() const;

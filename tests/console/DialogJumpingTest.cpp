@@ -17,6 +17,7 @@
 #include "common/ZoltAppTest.h"
 #include "console/DialogJumping.h"
 #include "console/DockedBarHost.h"
+#include "controls/PPToolTip.h"
 #include "dsp/ScriptedDsp.h"
 #include "foundation/IniFile.h"
 #include "platform/ui/ComboBox.h"
@@ -181,6 +182,24 @@ TEST_F(DialogJumpingTest, TheDelayIsTypedInMillisecondsAndStoredInSamples)
     Commit(CDialogJumping::EDIT_NON_CONTACT_DELAY, 0.51);
     EXPECT_EQ(m_pJumping->GetNonContactDelay(), 20);
     EXPECT_DOUBLE_EQ(Edit(CDialogJumping::EDIT_NON_CONTACT_DELAY)->GetValue(), 0.51);
+}
+
+TEST_F(DialogJumpingTest, TheTimingTooltipsTellTheJumpAndTheFeedbackTimeInMilliseconds)
+{
+    Open();
+    const auto Tip = [this](UINT nID)
+    {
+        ToolTipRecord record;
+        CWnd* pEdit = m_pBar->GetDlgItem(static_cast<int>(nID));
+        return pEdit && m_pBar->GetToolTip() && m_pBar->GetToolTip()->GetTool(record, pEdit, nID)
+                   ? record.strText
+                   : CString();
+    };
+    // At 40 kHz: 2 x 64 samples are 3.2 ms, 10 cycles 0.25 ms.
+    Commit(CDialogJumping::EDIT_JUMP_SAMPLE, 64);
+    Commit(CDialogJumping::EDIT_CONTROL_CYCLES, 10);
+    EXPECT_EQ(Tip(IDC_EDIT_JUMPING_Z_JUMP_SAMPLE), "Spends 3.20 ms going and comming back");
+    EXPECT_EQ(Tip(IDC_EDIT_JUMPING_Z_CONTROL_CYCLES), "Feedback time of 0.25 ms during each point");
 }
 
 TEST_F(DialogJumpingTest, TheNormalisationRescalesTheStiffnessChannelFromTypingAndFromItsSpin)

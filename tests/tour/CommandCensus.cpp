@@ -2655,7 +2655,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu View/Falx Scan and a toolbar button
         {"Acquisition", ID_FAST_ACQ_MODE_DLG, CensusKind_e::EXERCISED,
          "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels, "
-         "ScanModePanelsTour.FalxScanLimitsThePointsToTheBoardsBlockTakesItsSpeedAndLeavesOneLinePerSecond"},
+         "ScanModePanelsTour.FalxScanLimitsThePointsToTheBoardsBlockTakesItsSpeedAndLeavesOneLinePerSecond, "
+         "SpecialModesChecksTour.FalxScanPutsPointsTypedBeyondTheBlockBackToTheAppliedOnesWithoutAsking"},
         // menu View/Lithography and a toolbar button
         {"Acquisition", ID_LITHO_DLG, CensusKind_e::EXERCISED,
          "AccessoriesTwoTour.ThePanelToolbarsButtonsShowAndHideTheirPanels"},
@@ -2789,7 +2790,9 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu View/3d Modes
         {"Acquisition", 39250, CensusKind_e::EXERCISED,
          "ScanModePanelsTour.The3dModesBarSweepsTheBiasOverZAndTheBoardTakesTheModeOnStartAndOffOnStop, "
-         "ScanModePanelsTour.The3dModesRemoteCommandsStartAndFinishTheModeAndChooseTheAcquisitionPoint"},
+         "ScanModePanelsTour.The3dModesRemoteCommandsStartAndFinishTheModeAndChooseTheAcquisitionPoint, "
+         "SpecialModesChecksTour.AnXYRangeOfThe3dModesMustFitTheScannerAroundTheScanBarsOffsets, "
+         "SpecialModesChecksTour.ALowerAttenuationBringsAFrequencySweepBackWithinTheOutputs"},
         // menu View/FZ and a toolbar button
         {"Acquisition", ID_VIEW_FZ, CensusKind_e::EXERCISED,
          "CurveLevelPagesTour.DoIVBringsTheIVTabWhichBrowsesAveragesAndSavesTheIVCurvesOfARun, "
