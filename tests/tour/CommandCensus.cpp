@@ -2526,7 +2526,7 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu Acquisition/Piezo Settings... and a toolbar button
         {"Acquisition", ID_DIALOG_PIEZO_SETTINGS, CensusKind_e::EXERCISED,
          "CalibrationAidsTour.TheHeadAndPiezoButtonsStayPressedWhileTheirDialogsAreOpen, "
-         "PiezoSettingsTour.AReversedZCalibrationDuringAScanKeepsTheZOffsetWhereItIsInVolts and 2 more"},
+         "PiezoSettingsTour.AReversedZCalibrationDuringAScanKeepsTheZOffsetWhereItIsInVolts and 3 more"},
         // menu Acquisition/Lever Settings... and a toolbar button
         {"Acquisition", ID_ACQUISITION_LEVER_SETTINGS, CensusKind_e::EXERCISED,
          "LeverSettingsTour.TheLeverChosenInTheListBecomesTheMeasuringLever"},

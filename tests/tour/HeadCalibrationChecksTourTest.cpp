@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "acquisition/PiezoSettings.h"
+#include "acquisition/PiezoSettingsManager.h"
+#include "app/ZoltApp.h"
+#include "console/MainDAFrame.h"
+#include "controls/CollapsiblePanel.h"
+#include "modes/calibration/DialogPiezoSettings.h"
+#include "platform/ui/MessagePump.h"
+#include "resources/Resource.h"
+#include "tour/TourControls.h"
+#include "tour/TourTest.h"
+
+namespace
+{
+// The head and scanner calibration dialogs as a microscopist meets them before an acquisition.
+class HeadCalibrationChecksTour : public TourTest
+{
+protected:
+    CPiezoSettings* ActivePiezo() const
+    {
+        const CMainDAFrame* pFrame = App() ? App()->GetMainDAFrame() : nullptr;
+        const CPiezoSettingsManager* pManager = pFrame ? pFrame->GetPiezoSettingsManager() : nullptr;
+        return pManager ? pManager->GetActivePiezo() : nullptr;
+    }
+    static bool Shown(const CTourControls& dialog, UINT nID)
+    {
+        const CWnd* pControl = dialog.GetControl(nID);
+        return pControl && pControl->IsWindowVisible();
+    }
+};
+} // namespace
+
+TEST_F(HeadCalibrationChecksTour, TheAuxiliaryScannerGroupIsFoldedUntilTheSetUsesTheAuxiliaryScanner)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Menu("Mode/Acquisition"));
+    ASSERT_NE(ActivePiezo(), nullptr);
+    ASSERT_EQ(ActivePiezo()->GetAuxZScannerMode(), AUX_Z_SCANNER_MAIN);
+    OnDialog("Piezo Settings",
+             [&](CTourControls& dialog)
+             {
+                 auto* pPiezo = dynamic_cast<CDialogPiezoSettings*>(dialog.GetWindow());
+                 ASSERT_NE(pPiezo, nullptr);
+                 // The group folds once the dialog has been drawn.
+                 ASSERT_TRUE(
+                     PumpMessagesUntil([&] { return pPiezo->IsLayoutDone() != FALSE; }, WAIT_BOUND_MS));
+                 const CCollapsiblePanel* pGroup =
+                     pPiezo->FindPanel(static_cast<int>(IDC_PANEL_AUXILIAR_Z_SCANNER));
+                 ASSERT_NE(pGroup, nullptr);
+                 EXPECT_FALSE(pPiezo->IsPanelExpanded(static_cast<int>(IDC_PANEL_AUXILIAR_Z_SCANNER)));
+                 EXPECT_FALSE(Shown(dialog, IDC_RADIO_AUXILIAR_SCANNER));
+                 tour_input::ClickHeader(pPiezo, *pGroup);
+                 EXPECT_TRUE(Shown(dialog, IDC_EDIT_AUXILIAR_ZCAL));
+                 EXPECT_TRUE(dialog.Press(IDC_RADIO_AUXILIAR_SCANNER));
+                 EXPECT_TRUE(dialog.Press(ID_ACEPTAR));
+             });
+    OnBox(CDialogPiezoSettings::QUESTION_SAVE, IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Piezo Settings..."));
+    EXPECT_EQ(ActivePiezo()->GetAuxZScannerMode(), AUX_Z_SCANNER_AUXILIARY);
+
+    // A set that drives the auxiliary scanner opens with its details in view.
+    OnDialog("Piezo Settings",
+             [&](CTourControls& dialog)
+             {
+                 auto* pPiezo = dynamic_cast<CDialogPiezoSettings*>(dialog.GetWindow());
+                 ASSERT_NE(pPiezo, nullptr);
+                 // The group folds once the dialog has been drawn.
+                 ASSERT_TRUE(
+                     PumpMessagesUntil([&] { return pPiezo->IsLayoutDone() != FALSE; }, WAIT_BOUND_MS));
+                 EXPECT_TRUE(pPiezo->IsPanelExpanded(static_cast<int>(IDC_PANEL_AUXILIAR_Z_SCANNER)));
+                 EXPECT_TRUE(Shown(dialog, IDC_RADIO_AUXILIAR_SCANNER));
+                 EXPECT_TRUE(dialog.IsChecked(IDC_RADIO_AUXILIAR_SCANNER));
+                 EXPECT_TRUE(dialog.Press(ID_CANCELAR));
+             });
+    ASSERT_TRUE(Menu("Acquisition/Piezo Settings..."));
+}
