@@ -2529,7 +2529,8 @@ const std::vector<CensusRow_t>& CommandCensus()
          "PiezoSettingsTour.AReversedZCalibrationDuringAScanKeepsTheZOffsetWhereItIsInVolts and 3 more"},
         // menu Acquisition/Lever Settings... and a toolbar button
         {"Acquisition", ID_ACQUISITION_LEVER_SETTINGS, CensusKind_e::EXERCISED,
-         "LeverSettingsTour.TheLeverChosenInTheListBecomesTheMeasuringLever"},
+         "LeverSettingsTour.TheLeverChosenInTheListBecomesTheMeasuringLever, "
+         "HeadCalibrationChecksTour.ALeverSavedUnderAListedNameInOtherCaseAsksBeforeItOverwritesThatLever"},
         // menu Acquisition/Settings...
         {"Acquisition", 33105, CensusKind_e::EXERCISED,
          "AcquisitionSettingsTour.TheSettingsSheetSetsTheFaceAndReachesTheMovieAndDynamicPages"},

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "acquisition/ActiveLever.h"
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/PiezoSettingsManager.h"
 #include "app/ZoltApp.h"
 #include "console/MainDAFrame.h"
 #include "controls/CollapsiblePanel.h"
+#include "foundation/IniFile.h"
 #include "modes/calibration/DialogPiezoSettings.h"
 #include "platform/ui/MessagePump.h"
 #include "resources/Resource.h"
@@ -74,4 +78,34 @@ TEST_F(HeadCalibrationChecksTour, TheAuxiliaryScannerGroupIsFoldedUntilTheSetUse
                  EXPECT_TRUE(dialog.Press(ID_CANCELAR));
              });
     ASSERT_TRUE(Menu("Acquisition/Piezo Settings..."));
+}
+
+TEST_F(HeadCalibrationChecksTour, ALeverSavedUnderAListedNameInOtherCaseAsksBeforeItOverwritesThatLever)
+{
+    {
+        std::ofstream user(ProgramFolder() / "Ini" / "Zolt.ini");
+        user << "[Heads]\n\n    Active head: 1\n";
+    }
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Menu("Mode/Acquisition"));
+    CIniFile* pLevers = GetLeverIniFile();
+    ASSERT_NE(pLevers, nullptr);
+    const double lfConstant = pLevers->GetNumber("Dynamic lever", "Lever force constant");
+    for (const int iAnswer : {IDCANCEL, IDOK})
+    {
+        OnDialog("Lever Settings",
+                 [&](CTourControls& dialog)
+                 {
+                     ASSERT_TRUE(dialog.Type(IDC_EDIT_LEVER_NAME, "dynamic lever"));
+                     ASSERT_TRUE(dialog.Type(IDC_EDIT_LEVER_CONSTANT, "1.5"));
+                     OnBox("Dynamic lever:This name Already exist. Do you want to overwrite it?", iAnswer);
+                     ASSERT_TRUE(dialog.Press(IDC_BUTTON_SAVE_LEVER));
+                     EXPECT_EQ(dialog.GetItems(IDC_LIST_LEVER),
+                               (std::vector<CString>{"Contact lever", "Dynamic lever"}));
+                     ASSERT_TRUE(dialog.Press(IDCANCEL));
+                 });
+        ASSERT_TRUE(Menu("Acquisition/Lever Settings..."));
+        EXPECT_DOUBLE_EQ(pLevers->GetNumber("Dynamic lever", "Lever force constant"),
+                         iAnswer == IDOK ? 1.5 : lfConstant);
+    }
 }
