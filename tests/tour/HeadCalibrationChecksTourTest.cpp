@@ -109,3 +109,16 @@ TEST_F(HeadCalibrationChecksTour, ALeverSavedUnderAListedNameInOtherCaseAsksBefo
                          iAnswer == IDOK ? 1.5 : lfConstant);
     }
 }
+
+TEST_F(HeadCalibrationChecksTour, AHeadListNamingNoActiveHeadIsRefusedBeforeTheHeadDialogShows)
+{
+    {
+        std::ofstream user(ProgramFolder() / "Ini" / "Zolt.ini");
+        user << "[Heads]\n\n    Active head: -1\n";
+    }
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Menu("Mode/Acquisition"));
+    // The box is all that shows: the menu comes back with no dialog left open.
+    OnBox("Error: Bad args in head data file", IDOK);
+    ASSERT_TRUE(Menu("Acquisition/Select Head..."));
+}
