@@ -2540,7 +2540,7 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu Acquisition/Select Head... and a toolbar button
         {"Acquisition", 39500, CensusKind_e::EXERCISED,
          "AccessoriesTwoTour.AMultiplePiezomotorHeadsSensorsFeedTheEnvironmentBar, "
-         "CalibrationAidsTour.TheHeadAndPiezoButtonsStayPressedWhileTheirDialogsAreOpen and 3 more"},
+         "CalibrationAidsTour.TheHeadAndPiezoButtonsStayPressedWhileTheirDialogsAreOpen and 4 more"},
         // menu Acquisition/MFM Settings...
         {"Acquisition", ID_MFM_SETTINGS, CensusKind_e::EXERCISED,
          "SpecialModesTour.DemagnetizeRunsTheDecayingRampsOnTheCoilAndCountsThem, "

@@ -3,12 +3,16 @@
 #include <fstream>
 
 #include "acquisition/ActiveLever.h"
+#include "acquisition/GlobalAccessors.h"
+#include "acquisition/HeadList.h"
+#include "acquisition/HeadSettings.h"
 #include "acquisition/PiezoSettings.h"
 #include "acquisition/PiezoSettingsManager.h"
 #include "app/ZoltApp.h"
 #include "console/MainDAFrame.h"
 #include "controls/CollapsiblePanel.h"
 #include "foundation/IniFile.h"
+#include "modes/calibration/DialogHead.h"
 #include "modes/calibration/DialogPiezoSettings.h"
 #include "platform/ui/MessagePump.h"
 #include "resources/Resource.h"
@@ -121,4 +125,27 @@ TEST_F(HeadCalibrationChecksTour, AHeadListNamingNoActiveHeadIsRefusedBeforeTheH
     // The box is all that shows: the menu comes back with no dialog left open.
     OnBox("Error: Bad args in head data file", IDOK);
     ASSERT_TRUE(Menu("Acquisition/Select Head..."));
+}
+
+TEST_F(HeadCalibrationChecksTour, WhileMeasuringACancelledChangeOfTheHeadIsToldToBeLostAndIsLost)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartSimulatedAcquisition());
+    ASSERT_NE(GetHeadSettings(), nullptr);
+    const int iSign = GetHeadSettings()->GetApproachSign();
+    OnDialog(CDialogHead::CAPTION,
+             [&](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(
+                     dialog.Press(iSign == 1 ? IDC_RADIO_APPROACH_NEGATIVE : IDC_RADIO_APPROACH_POSITIVE));
+                 OnBox(CDialogHead::WARNING_MEASURING, IDOK);
+                 EXPECT_TRUE(dialog.Press(ID_CANCELAR));
+             });
+    ASSERT_TRUE(Menu("Acquisition/Select Head..."));
+    EXPECT_EQ(GetHeadSettings()->GetApproachSign(), iSign);
+    CHeadSettings stored;
+    LoadActiveHead(&stored);
+    EXPECT_EQ(stored.GetApproachSign(), iSign);
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
 }
