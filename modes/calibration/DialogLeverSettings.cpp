@@ -263,10 +263,20 @@ void CDialogLeverSettings::OnSave()
         ShowMessageBox(NO_NAME_TEXT, MB_OK);
         return;
     }
-    const bool bExists = IsLever(m_strName);
-    if (bExists && ShowMessageBox(m_strName + ":This name Already exist. Do you want to overwrite it?",
-                                  MB_OKCANCEL | MB_ICONWARNING) != IDOK)
-        return;
+    // The lever file keeps its sections whatever the case of their names: "soft" would be saved
+    // unasked as a second entry of the lever "Soft". A lever differing only in case is the one
+    // asked about and written.
+    const auto listed =
+        std::find_if(m_arrLevers.begin(), m_arrLevers.end(),
+                     [this](const CString& strLever) { return strLever.CompareNoCase(m_strName) == 0; });
+    const bool bExists = listed != m_arrLevers.end();
+    if (bExists)
+    {
+        if (ShowMessageBox(*listed + ":This name Already exist. Do you want to overwrite it?",
+                           MB_OKCANCEL | MB_ICONWARNING) != IDOK)
+            return;
+        m_strName = *listed;
+    }
     if (!m_pFile)
         return;
     for (int i = 0; i < NUMBERS; ++i)

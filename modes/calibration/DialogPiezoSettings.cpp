@@ -332,6 +332,8 @@ BOOL CDialogPiezoSettings::OnInitDialog()
     for (const std::array<UINT, 5>& controls : {X_CALIBRATION_CONTROLS, Y_CALIBRATION_CONTROLS})
         for (const UINT nID : controls)
             AddToolTipNoText(nID);
+    // A set on its main scanner keeps the auxiliary scanner's details folded away.
+    AddPanel(static_cast<int>(IDC_PANEL_AUXILIAR_Z_SCANNER), m_iAuxMode != AUX_Z_SCANNER_MAIN, false);
     UpdateControls();
     return TRUE;
 }

@@ -182,22 +182,26 @@ TEST_F(DialogLeverSettingsTest, OpensOnTheMountedLeverWithItsOwnShapeAndNeverLis
         });
 }
 
-TEST_F(DialogLeverSettingsTest, SavingUnderAnExistingNameAsksAndAnExactlyNewNameJoinsTheList)
+TEST_F(DialogLeverSettingsTest, SavingUnderAnExistingNameInAnyCaseAsksAndANewNameJoinsTheList)
 {
     struct Case_t
     {
         const char* pszName;
+        // The lever the save is about, as listed.
+        const char* pszLever;
         int iAnswer;
         bool bAsked;
         bool bWritten;
         std::vector<CString> arrListed;
     };
     const Case_t arrCases[] = {
-        {"Soft", IDCANCEL, true, false, {"AAA", "Soft"}},
-        {"Soft", IDOK, true, true, {"AAA", "Soft"}},
-        // Names are compared with their case.
-        {"soft", IDOK, false, true, {"AAA", "Soft", "soft"}},
-        {"", IDOK, false, false, {"AAA", "Soft"}},
+        {"Soft", "Soft", IDCANCEL, true, false, {"AAA", "Soft"}},
+        {"Soft", "Soft", IDOK, true, true, {"AAA", "Soft"}},
+        // The file keeps one section whatever its name's case: "soft" is the lever "Soft".
+        {"soft", "Soft", IDCANCEL, true, false, {"AAA", "Soft"}},
+        {"SOFT", "Soft", IDOK, true, true, {"AAA", "Soft"}},
+        {"Stiff", "Stiff", IDOK, false, true, {"AAA", "Soft", "Stiff"}},
+        {"", "", IDOK, false, false, {"AAA", "Soft"}},
     };
     for (const Case_t& test : arrCases)
     {
@@ -212,21 +216,21 @@ TEST_F(DialogLeverSettingsTest, SavingUnderAnExistingNameAsksAndAnExactlyNewName
                 Type(dialog, IDC_EDIT_TIP_MATERIAL, "Diamond");
                 Press(dialog, IDC_BUTTON_SAVE_LEVER);
                 EXPECT_EQ(
-                    Said(CString(test.pszName) + ":This name Already exist. Do you want to overwrite it?"),
+                    Said(CString(test.pszLever) + ":This name Already exist. Do you want to overwrite it?"),
                     test.bAsked)
                     << test.pszName;
                 EXPECT_EQ(Listed(dialog), test.arrListed) << test.pszName;
                 if (test.bWritten)
                 {
-                    EXPECT_EQ(Selected(dialog), CString(test.pszName));
+                    EXPECT_EQ(Selected(dialog), CString(test.pszLever));
                 }
             });
         const std::unique_ptr<CIniFile> pDisk = Reread();
         if (test.bWritten)
         {
-            EXPECT_DOUBLE_EQ(pDisk->GetNumber(test.pszName, "Lever L1"), 333.0) << test.pszName;
-            EXPECT_EQ(pDisk->GetString(test.pszName, "Tip material"), "Diamond");
-            EXPECT_EQ(pDisk->GetString(test.pszName, "Lever shape"), "Tipless V");
+            EXPECT_DOUBLE_EQ(pDisk->GetNumber(test.pszLever, "Lever L1"), 333.0) << test.pszName;
+            EXPECT_EQ(pDisk->GetString(test.pszLever, "Tip material"), "Diamond");
+            EXPECT_EQ(pDisk->GetString(test.pszLever, "Lever shape"), "Tipless V");
         }
         else
         {

@@ -2569,10 +2569,11 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu Acquisition/Piezo Settings... and a toolbar button
         {"Acquisition", ID_DIALOG_PIEZO_SETTINGS, CensusKind_e::EXERCISED,
          "CalibrationAidsTour.TheHeadAndPiezoButtonsStayPressedWhileTheirDialogsAreOpen, "
-         "PiezoSettingsTour.AReversedZCalibrationDuringAScanKeepsTheZOffsetWhereItIsInVolts and 2 more"},
+         "PiezoSettingsTour.AReversedZCalibrationDuringAScanKeepsTheZOffsetWhereItIsInVolts and 3 more"},
         // menu Acquisition/Lever Settings... and a toolbar button
         {"Acquisition", ID_ACQUISITION_LEVER_SETTINGS, CensusKind_e::EXERCISED,
-         "LeverSettingsTour.TheLeverChosenInTheListBecomesTheMeasuringLever"},
+         "LeverSettingsTour.TheLeverChosenInTheListBecomesTheMeasuringLever, "
+         "HeadCalibrationChecksTour.ALeverSavedUnderAListedNameInOtherCaseAsksBeforeItOverwritesThatLever"},
         // menu Acquisition/Settings...
         {"Acquisition", 33105, CensusKind_e::EXERCISED,
          "AcquisitionSettingsTour.TheSettingsSheetSetsTheFaceAndReachesTheMovieAndDynamicPages"},
@@ -2582,7 +2583,7 @@ const std::vector<CensusRow_t>& CommandCensus()
         // menu Acquisition/Select Head... and a toolbar button
         {"Acquisition", 39500, CensusKind_e::EXERCISED,
          "AccessoriesTwoTour.AMultiplePiezomotorHeadsSensorsFeedTheEnvironmentBar, "
-         "CalibrationAidsTour.TheHeadAndPiezoButtonsStayPressedWhileTheirDialogsAreOpen and 2 more"},
+         "CalibrationAidsTour.TheHeadAndPiezoButtonsStayPressedWhileTheirDialogsAreOpen and 4 more"},
         // menu Acquisition/MFM Settings...
         {"Acquisition", ID_MFM_SETTINGS, CensusKind_e::EXERCISED,
          "SpecialModesTour.DemagnetizeRunsTheDecayingRampsOnTheCoilAndCountsThem, "
