@@ -139,6 +139,8 @@ void CDialogPlaneScan::InitToolTips()
         pEdit->SetSteps(1, 0.05, 0.01, 0.001);
         pEdit->RefreshColor(false, true);
     }
+    // The startup height is valid from 0 up as shown; the plane stores it with the opposite sign.
+    GetEdit(EDIT_HEIGHT)->SetValidRangePositive(false);
     RefreshActiveButton();
 }
 

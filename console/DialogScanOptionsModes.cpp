@@ -12,6 +12,7 @@
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
 #include "acquisition/Micro.h"
+#include "acquisition/RetraceSettings.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/SpectroscopyImagingSettings.h"
 #include "acquisition/Topo.h"
@@ -31,6 +32,7 @@
 #include "foundation/IniFile.h"
 #include "foundation/Logger.h"
 #include "foundation/PathHelpers.h"
+#include "litho/run/LithoThread.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CmdUI.h"
 #include "remote/DialogNanoManipulator.h"
@@ -127,6 +129,17 @@ void SetScanSetPoint(double lfVolts)
         pTopo->SetSetPoint(lfVolts, UNIT_VOLTS);
     if (CTopoDlgBar* pScanBar = GetTopoDlgBar())
         pScanBar->RefreshSetPoint();
+}
+
+// The second pass runs the lithography's drawing configurations: the board needs the program
+// that holds them before it scans in retrace.
+void DownloadRetraceLithography()
+{
+    const CRetraceSettings* pRetrace = GetRetraceSettings();
+    CLithoThread* pLithography = GetLithoThread();
+    if (pRetrace && pRetrace->IsRunLithoDrawingConfigurations() && pLithography &&
+        !pLithography->DownloadProgram())
+        LogMessage("[CDialogScanOptions] The board did not take the lithography program for retrace");
 }
 
 bool IsWizardFrame()
@@ -282,6 +295,9 @@ void CDialogScanOptions::OnCheckRetrace()
         return;
     const bool bRetrace = pOptions->m_bRetraceMode;
     const bool bJumping = pOptions->m_bJumpingMode;
+    // Before the thread is held here: the download holds it by itself and gives it back.
+    if (!bRetrace)
+        DownloadRetraceLithography();
     {
         const CDspThreadPause pause;
         if (HaltBoard())

@@ -5,6 +5,7 @@
 
 #include "acquisition/Feedback.h"
 #include "acquisition/GlobalAccessors.h"
+#include "acquisition/HeadList.h"
 #include "acquisition/LongTimeZStabilizationData.h"
 #include "acquisition/Micro.h"
 #include "acquisition/PiezoSettings.h"
@@ -198,6 +199,8 @@ constexpr UINT SAVE_ICON_STOPPED = 343;
 constexpr double SAVE_ICON_FRACTION = 0.9;
 // The converter's whole span in DAC units.
 constexpr double DAC_SPAN = 65535.0;
+// The largest set point the board takes (32757 DAC units) in DSP volts: the signal gain's range.
+constexpr double SET_POINT_RANGE_VOLTS = 32757.0 / 3276.8;
 } // namespace
 
 UINT CTopoDlgBar::GetSaveIconId(bool bStopped, int iSavingType, bool bSaving)
@@ -294,6 +297,16 @@ void CTopoDlgBar::UpdateToolTips()
             AddToolTip(nID, strZ);
         for (const UINT nID : {IDC_LABEL_XYGAIN, IDC_XYGAIN})
             AddToolTip(nID, strXY);
+        // The set point's range at the gain being edited, in the set point's own unit.
+        const double lfSignalGain = GetEdit(EDIT_SIGNAL_GAIN)->GetValue();
+        const double lfRange =
+            pMicro->ConvertToDSPUnits(SET_POINT_RANGE_VOLTS, m_strSetPointUnit, lfSignalGain, nullptr);
+        const CString strSignal =
+            FormatNormalised(IsActiveHeadSTM() ? "Input gain for the current. Range: 0 to %.3lf %s"
+                                               : "Input gain for the normal force. Range: +/- %.3lf %s",
+                             lfRange, m_strSetPointUnit);
+        for (const UINT nID : {IDC_LABEL_SIGNALGAIN, IDC_SIGNALGAIN})
+            AddToolTip(nID, strSignal);
     }
     const CPiezoSettings* pPiezo = GetActivePiezoSettings();
     const int iMode = pPiezo ? pPiezo->GetAuxZScannerMode() : AUX_Z_SCANNER_MAIN;

@@ -230,6 +230,10 @@ TEST_F(ClosedLoopScannerTest, TheXYSwitchOffWhileScanningIsPendingUntilTheDSPThr
     EXPECT_DOUBLE_EQ(XY().m_lfP, 0.25);
     EXPECT_FALSE(m_xyBar.GetEdit(CDialogFeedbackXY::EDIT_XO)->IsModified());
     EXPECT_TRUE(m_scan.Board().GetTransfers().empty());
+    // An offset typed with decimals is cut to its whole number, not rounded.
+    m_xyBar.GetEdit(CDialogFeedbackXY::EDIT_XO)->SetWindowText("12.7");
+    Click(m_xyBar, IDC_BUTTON_UPDATE);
+    EXPECT_EQ(XY().m_iXo, 12);
 
     // The detectors' electronics, from either bar.
     m_xyBar.CheckDlgButton(static_cast<int>(IDC_CHECK_FEEDBACK_XY_TURN_OFF_ELECTRONICS), BST_CHECKED);

@@ -205,3 +205,23 @@ TEST_F(PlaneScanTest, TheBarShowsTheTiltTheTipFollowsAndTurnsItWithTheScan)
     m_pBar->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CHECK_USE_TILTS, BN_CLICKED), 0);
     EXPECT_NEAR(m_pBar->GetEdit(CDialogPlaneScan::EDIT_SLOPE_X)->GetValue(), 0.02, 1e-4);
 }
+
+TEST_F(PlaneScanTest, TheStartupHeightShownIsValidFromZeroUp)
+{
+    CNumericColorEdit* pHeight = m_pBar->GetEdit(CDialogPlaneScan::EDIT_HEIGHT);
+    const struct
+    {
+        double lfShown;
+        bool bValid;
+    } cases[] = {{0.0, true}, {2.5, true}, {-0.5, false}};
+    for (const auto& test : cases)
+    {
+        pHeight->SetValue(test.lfShown);
+        EXPECT_EQ(pHeight->GetTextColor() != CNumericColorEdit::OUT_OF_RANGE_TEXT_COLOR, test.bValid)
+            << test.lfShown;
+    }
+    // The slopes take either sign.
+    m_pBar->GetEdit(CDialogPlaneScan::EDIT_SLOPE_X)->SetValue(-0.5);
+    EXPECT_NE(m_pBar->GetEdit(CDialogPlaneScan::EDIT_SLOPE_X)->GetTextColor(),
+              CNumericColorEdit::OUT_OF_RANGE_TEXT_COLOR);
+}

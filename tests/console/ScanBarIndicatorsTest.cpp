@@ -10,6 +10,8 @@
 #include "console/ConsoleAccessors.h"
 #include "console/MainDAFrame.h"
 #include "console/TopoDlgBar.h"
+#include "controls/NumericColorEdit.h"
+#include "controls/PPToolTip.h"
 #include "platform/ui/ClientDC.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/MessagePump.h"
@@ -122,6 +124,29 @@ TEST_F(ScanBarIndicatorsTest, TheStateTipsFollowTheirSwitches)
     EXPECT_EQ(m_pBar->GetToolTipText(IDC_BUTTON_UP), "");
     const CString strX = m_pBar->GetToolTipText(IDC_XOFF);
     EXPECT_EQ(strX.Left(10), "X Offset: ");
+}
+
+TEST_F(ScanBarIndicatorsTest, TheSignalGainTipGivesTheSetPointsRangeAtTheGainBeingEdited)
+{
+    // The simulated STM head reads the current at -1 nA a volt: 32757 DAC units are 9.9966 V,
+    // -9.997 nA at gain 1 and a 9.81th of that at the next allowed gain.
+    const struct
+    {
+        double lfGain;
+        const char* pszTip;
+    } cases[] = {{1.0, "Input gain for the current. Range: 0 to -9.997 nA"},
+                 {9.81, "Input gain for the current. Range: 0 to -1.019 nA"}};
+    for (const auto& test : cases)
+    {
+        m_pBar->GetEdit(CTopoDlgBar::EDIT_SIGNAL_GAIN)->SetValue(test.lfGain);
+        m_pBar->UpdateToolTips();
+        for (const UINT nID : {IDC_LABEL_SIGNALGAIN, IDC_SIGNALGAIN})
+        {
+            ToolTipRecord tool;
+            ASSERT_TRUE(m_pBar->GetToolTip()->GetTool(tool, m_pBar->GetToolWindow(nID), nID)) << nID;
+            EXPECT_EQ(tool.strText, test.pszTip) << test.lfGain;
+        }
+    }
 }
 
 TEST_F(ScanBarIndicatorsTest, WhileTheLongTimeZStabilisationWatchesTheZBarShowsTheZItRead)

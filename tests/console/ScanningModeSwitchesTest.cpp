@@ -9,6 +9,7 @@
 #include "acquisition/HeadSettings.h"
 #include "acquisition/Micro.h"
 #include "acquisition/PiezoSettings.h"
+#include "acquisition/RetraceSettings.h"
 #include "acquisition/ScanMessages.h"
 #include "acquisition/ScanOptions.h"
 #include "acquisition/SpectroscopyImagingSettings.h"
@@ -24,6 +25,8 @@
 #include "dsp/DspFirmware.h"
 #include "dsp/DspWindowMessages.h"
 #include "dsp/ScriptedDsp.h"
+#include "litho/LithoCodeManager.h"
+#include "litho/run/LithoThread.h"
 #include "platform/ui/ControlBarStyles.h"
 #include "platform/ui/MessageBox.h"
 #include "resources/Resource.h"
@@ -144,6 +147,34 @@ TEST_F(ScanningModeSwitchesTest, JumpingAndRetraceLeaveEachOtherBeforeTheBoardTa
     Click(IDC_CHECK_SCAN_OPTIONS_RETRACE);
     EXPECT_EQ(ModesSent(), (std::vector<int>{0}));
     EXPECT_FALSE(m_options.m_bRetraceMode);
+}
+
+TEST_F(ScanningModeSwitchesTest, RetraceRunningTheDrawingConfigurationsDownloadsTheLithographyFirst)
+{
+    // The lithography's edited program is no longer marked edited once the board has it.
+    CRetraceSettings retrace;
+    CLithoCodeManager manager;
+    CLithoThread lithography;
+    SetRetraceSettings(&retrace);
+    SetLithoCodeManager(&manager);
+    SetLithoThread(&lithography);
+    for (const bool bRunConfigurations : {false, true})
+    {
+        retrace.m_bRunLithoDrawingConfigurations = bRunConfigurations;
+        manager.SetModified(true);
+        Click(IDC_CHECK_SCAN_OPTIONS_RETRACE);
+        EXPECT_TRUE(m_options.m_bRetraceMode);
+        EXPECT_EQ(manager.IsModified(), !bRunConfigurations);
+        EXPECT_EQ(m_scan.m_thread.Get().GetAction(), THREAD_DO_SCANXY);
+        // Leaving retrace downloads nothing.
+        manager.SetModified(true);
+        Click(IDC_CHECK_SCAN_OPTIONS_RETRACE);
+        EXPECT_FALSE(m_options.m_bRetraceMode);
+        EXPECT_TRUE(manager.IsModified());
+    }
+    SetLithoThread(nullptr);
+    SetLithoCodeManager(nullptr);
+    SetRetraceSettings(nullptr);
 }
 
 TEST_F(ScanningModeSwitchesTest, ABoardThatDoesNotTakeTheModeSwitchesNothing)
