@@ -1,6 +1,12 @@
 #include "console/FrameConditions.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "acquisition/ApproachMotor.h"
+#include "acquisition/CurveAccessors.h"
+#include "acquisition/CurveAcqSettings.h"
+#include "acquisition/FZDAData.h"
 #include "acquisition/GlobalAccessors.h"
 #include "acquisition/HeadSettings.h"
 #include "acquisition/IVVariableGainSettings.h"
@@ -270,7 +276,23 @@ constexpr FrameCondition_t FRAME_CONDITIONS[] = {
      }},
     {218, "Zolt solutions temperature monitor must be used.", [] { return GetZoltSolutionsTM() != nullptr; }},
 };
+
+// The curve kinds in the order of their acquisition-points conditions.
+constexpr int POINTS_CONDITION_KINDS[] = {CURVE_KIND_FZ, CURVE_KIND_GC, CURVE_KIND_IV, CURVE_KIND_IZ,
+                                          CURVE_KIND_ZV};
+constexpr int FIRST_AT_POINTS_CONDITION = 25;
+constexpr int FIRST_AT_TIP_CONDITION = 30;
 } // namespace
+
+int CurveAtPointsCondition(int iKind, bool bAtPoints)
+{
+    const auto* pEnd = std::end(POINTS_CONDITION_KINDS);
+    const auto* pKind = std::find(std::begin(POINTS_CONDITION_KINDS), pEnd, iKind);
+    if (pKind == pEnd)
+        return -1;
+    return static_cast<int>(pKind - std::begin(POINTS_CONDITION_KINDS)) +
+           (bAtPoints ? FIRST_AT_POINTS_CONDITION : FIRST_AT_TIP_CONDITION);
+}
 
 void RegisterFrameConditions()
 {
@@ -278,4 +300,17 @@ void RegisterFrameConditions()
         CSystemCondition::Register(
             condition.nID, [condition] { return condition.pfnHolds() ? TRUE : FALSE; },
             condition.pszDescription);
+    // The place of a kind's curves, as its "Extra Settings" page chose it in the advanced settings.
+    for (const int iKind : POINTS_CONDITION_KINDS)
+        for (const bool bAtPoints : {true, false})
+            CSystemCondition::Register(
+                CurveAtPointsCondition(iKind, bAtPoints),
+                [iKind, bAtPoints]
+                {
+                    const CFZDAData* pData = GetCurveDAData(iKind);
+                    const CCurveAcqSettings* pSettings = pData ? pData->m_pSettings : nullptr;
+                    return pSettings && pSettings->IsAcquisitionPointDefault() != bAtPoints ? TRUE : FALSE;
+                },
+                bAtPoints ? "Curve acquisition in Acquisition Points must be active."
+                          : "Curve acquisition in Acquisition Points cannot be active.");
 }

@@ -5,6 +5,7 @@
 #include "acquisition/CurveAcqSettings.h"
 #include "acquisition/FZDAData.h"
 #include "console/CurveSheetMessages.h"
+#include "console/FrameConditions.h"
 #include "console/ModelessPropertySheetFZ.h"
 #include "console/PageFZ.h"
 #include "controls/NumericColorEdit.h"
@@ -79,6 +80,9 @@ BOOL CPageDAExtraSettings::OnInitDialog()
     AddToolTip(IDC_RADIO_CURVE_ACQ_POINT_DEFAULT, DEFAULT_TIP);
     AddToolTip(IDC_RADIO_CURVE_ACQ_POINT_USE_LAYER, USE_POINTS_TIP);
     AddEnableConditions(IDC_RADIO_CURVE_ACQ_POINT_USE_LAYER, NO_3D_MODES, SCAN_SIZE_NOT_ZERO);
+    // The refreshes of the page's controls check the radio of the settings' choice.
+    AddCheckConditions(IDC_RADIO_CURVE_ACQ_POINT_DEFAULT, CurveAtPointsCondition(GetKindNumber(), false));
+    AddCheckConditions(IDC_RADIO_CURVE_ACQ_POINT_USE_LAYER, CurveAtPointsCondition(GetKindNumber(), true));
     OnCheckActiveAtomTracking();
     m_bInitializing = false;
     return FALSE;

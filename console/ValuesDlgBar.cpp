@@ -305,8 +305,29 @@ void CValuesDlgBar::InitToolTips()
     m_pZLevel->SetBackgroundColors(LEVEL_BACKGROUND, Z_LEVEL_HELD, LEVEL_BACKGROUND);
     m_pZLevel->m_bShowSecondRange = true;
     SelectTopography();
+    AddToolTipNoText(IDC_BUTTON_LEVEL_Z);
+    for (int iRow = 0; iRow < ROWS; ++iRow)
+        AddToolTipNoText(IDC_COMBO_VALUE_1 + static_cast<UINT>(iRow));
     m_bFirstSetup = false;
     SetWindowText(ROWS_SECTION);
+}
+
+CString CValuesDlgBar::GetToolTipHeader(UINT nID)
+{
+    if (nID == IDC_BUTTON_LEVEL_Z)
+    {
+        double lfTiltX = 0.0;
+        double lfTiltY = 0.0;
+        return IsTiltOn(&lfTiltX, &lfTiltY) ? CString(Z_LEVEL_TIP) : CString();
+    }
+    if (nID >= IDC_COMBO_VALUE_1 && nID < IDC_COMBO_VALUE_1 + ROWS)
+    {
+        const CValues* pValues = DocumentValues();
+        const CChannel* pChannel =
+            pValues ? pValues->GetChannel(static_cast<int>(nID - IDC_COMBO_VALUE_1) + 1) : nullptr;
+        return pChannel ? pChannel->GetName() : CString();
+    }
+    return CZoltDialogBar::GetToolTipHeader(nID);
 }
 
 void CValuesDlgBar::OnDestroy()

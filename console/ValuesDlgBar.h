@@ -46,6 +46,8 @@ public:
     static constexpr int MAX_LINE_POINTS = 8192;
     static constexpr int Z_DAC_LIMIT = 32766;
     static constexpr const char* ROWS_SECTION = "Channels values and Z Position";
+    static constexpr const char* Z_LEVEL_TIP =
+        "Z Value: It represents the Z range with tilt (red),<br> and without tilt applied (pink).";
 
     CValuesDlgBar();
     // The rows' channels back to the settings.
@@ -56,6 +58,8 @@ public:
     const char* GetRuntimeClassName() const override { return "CValuesDlgBar"; }
     // Once: the rows' channels from the settings, the edits, lists and level bars.
     void InitToolTips() override;
+    // The Z level's two ranges while a tilt is set (none without it), a row list's channel.
+    CString GetToolTipHeader(UINT nID) override;
     void OnLineAcquired(int iLine) override { UpdateValues(iLine, false); }
 
     // The statistics of the line; without force only when the refresh counter says so.

@@ -142,6 +142,22 @@ TEST_F(ValuesDlgBarTest, AtFourHertzTheBarRefreshesOnEveryThirdLine)
     EXPECT_EQ(arrRefreshed, (std::vector<int>{2, 5, 8}));
 }
 
+TEST_F(ValuesDlgBarTest, TheZLevelTipSpeaksOfTheTiltOnlyWhileOneIsSetAndARowsListNamesItsChannel)
+{
+    CFeedback* pFeedback = GetFeedback();
+    ASSERT_NE(pFeedback, nullptr);
+    pFeedback->m_fTiltX = 0.0f;
+    pFeedback->m_fTiltY = 0.0f;
+    EXPECT_EQ(m_pBar->GetToolTipHeader(IDC_BUTTON_LEVEL_Z), "") << "no tilt, no second range to explain";
+    pFeedback->m_fTiltY = 0.5f;
+    EXPECT_EQ(m_pBar->GetToolTipHeader(IDC_BUTTON_LEVEL_Z),
+              "Z Value: It represents the Z range with tilt (red),<br> and without tilt applied (pink).");
+    pFeedback->m_fTiltY = 0.0f;
+    Values()->SetChannel(3, Named("Channel 2"));
+    EXPECT_EQ(m_pBar->GetToolTipHeader(IDC_COMBO_VALUE_1 + 2), Named("Channel 2")->GetName());
+    EXPECT_EQ(m_pBar->GetToolTipHeader(IDC_CHECK_Z_STEP), "Channels values and Z Position<br>");
+}
+
 TEST_F(ValuesDlgBarTest, ARowShowsTheMeanInVoltsAndTheRangeOfItsChannelOverTheLine)
 {
     CChannel* pRow = Values()->GetChannel(1);

@@ -265,3 +265,35 @@ TEST_F(CurveLevelPagesTour, ThePFMLevelsTabChoosesTheRemanentLoopsWhenTheirPulse
     OnBox("Are you sure you want to finish acquisition?", IDYES);
     ASSERT_TRUE(Menu("Acquisition/Finish"));
 }
+
+TEST_F(CurveLevelPagesTour, TheChosenAcquisitionPointsStayCheckedWhileThePageRefreshesItsControls)
+{
+    CModelessPropertySheetFZ* pSheet = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenAdvancedFZSheet(&pSheet));
+    CCurveAcqSettings* pSettings = GetCurveDAData(CURVE_KIND_FZ)->m_pSettings;
+    const CTourControls scanBar(GetTopoDlgBar(), CTopoDlgBar::CAPTION);
+    ASSERT_TRUE(scanBar.Type(IDC_EDIT_TOPO_SIZE, "500"));
+    ASSERT_TRUE(scanBar.Press(IDSEND));
+    ASSERT_TRUE(ClickTab(pSheet, "Extra Settings"));
+    CPageDAExtraSettings* pExtra = pSheet->GetExtraSettingsPage();
+    const CTourControls extra(pExtra, "the Extra Settings page");
+    ASSERT_TRUE(WaitFor("the acquisition points offered",
+                        [&]
+                        {
+                            pExtra->UpdateDialogControls(pExtra, FALSE);
+                            return extra.IsEnabled(IDC_RADIO_CURVE_ACQ_POINT_USE_LAYER);
+                        }));
+    // The radios show the settings' choice through every refresh of the page's controls.
+    ASSERT_TRUE(extra.Press(IDC_RADIO_CURVE_ACQ_POINT_USE_LAYER));
+    pExtra->UpdateDialogControls(pExtra, FALSE);
+    EXPECT_FALSE(pSettings->IsAcquisitionPointDefault());
+    EXPECT_TRUE(extra.IsChecked(IDC_RADIO_CURVE_ACQ_POINT_USE_LAYER)) << "the refresh cleared the choice";
+    EXPECT_FALSE(extra.IsChecked(IDC_RADIO_CURVE_ACQ_POINT_DEFAULT));
+    ASSERT_TRUE(extra.Press(IDC_RADIO_CURVE_ACQ_POINT_DEFAULT));
+    pExtra->UpdateDialogControls(pExtra, FALSE);
+    EXPECT_TRUE(extra.IsChecked(IDC_RADIO_CURVE_ACQ_POINT_DEFAULT));
+    EXPECT_FALSE(extra.IsChecked(IDC_RADIO_CURVE_ACQ_POINT_USE_LAYER));
+    ASSERT_TRUE(Menu("View/FZ"));
+    OnBox("Are you sure you want to finish acquisition?", IDYES);
+    ASSERT_TRUE(Menu("Acquisition/Finish"));
+}
