@@ -290,7 +290,10 @@ TEST_F(CurveWindowsCommandsTour, EachKindsWindowCopiesItsCurveAsNumbersAndAsAPic
         EXPECT_EQ(strText, std::string(pCurve->CopyAsText().GetString()));
         // A row per point, each beginning with its X.
         EXPECT_EQ(std::count(strText.begin(), strText.end(), '\n'), pCurve->GetNumberOfPoints(0) - 1);
-        EXPECT_EQ(strText.rfind(std::to_string(pCurve->GetX(0, 0)) + "\t", 0), 0u) << strText;
+        // The program writes its numbers with a point whatever the locale, as its own files do.
+        CString strFirstX;
+        strFirstX.Format("%f\t", pCurve->GetX(0, 0));
+        EXPECT_EQ(strText.rfind(strFirstX.GetString(), 0), 0u) << strText;
         EXPECT_FALSE(pClipboard->image().isNull());
         // The copy carries the curve itself: pasted in the browser it opens in a window of its kind.
         CMDIChildWnd* pWindow = ActiveWindow();
