@@ -785,9 +785,11 @@ void CDialogHeuristicOpen::OnIncreaseIndex()
     SetPreviewIndex((m_iPreviewIndex + 1) % images);
 }
 
-LRESULT CDialogHeuristicOpen::OnNumericChanged(WPARAM wParam, LPARAM /*lParam*/)
+LRESULT CDialogHeuristicOpen::OnNumericChanged(WPARAM /*wParam*/, LPARAM lParam)
 {
-    if (!m_bInitialised || m_bSettingIndex || static_cast<UINT>(wParam) != IDC_EDIT_IMAGE_INDEX_TO_SEE)
+    // The edit that changed comes as the notification's lParam.
+    if (!m_bInitialised || m_bSettingIndex ||
+        reinterpret_cast<const CNumericEdit*>(lParam) != m_arrEdits[EDIT_INDEX].get())
         return 0;
     const int iTyped = ToInt(GetEditValue(EDIT_INDEX));
     if (iTyped == m_iPreviewIndex)
