@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "controls/CustomTabCtrl.h"
 #include "data/ImageSTM.h"
@@ -93,6 +95,15 @@ TEST_F(ForeignFilesChecksTour, TheHeuristicOpensAdvancedPagesReadTheLayoutFromTh
                  EXPECT_TRUE(dialog.Type(IDC_EDIT_HEADER_SIZE, "8"));
                  EXPECT_TRUE(dialog.Check(IDC_CHECK_FIXED_HEADER_SIZE, true));
                  EXPECT_TRUE(dialog.Check(IDC_CHECK_CUSTOM_Z_AMPLITUDE, false));
+                 // The known units stand in alphabetical order; the heights are in picometres.
+                 const std::vector<CString> units = dialog.GetItems(IDC_COMBO_Z_UNIT);
+                 const auto At = [&units](const char* pszUnit)
+                 { return std::find(units.begin(), units.end(), CString(pszUnit)) - units.begin(); };
+                 EXPECT_LT(At("A"), At("nm"));
+                 EXPECT_LT(At("nm"), At("pm"));
+                 EXPECT_LT(At("pm"), At("V"));
+                 EXPECT_EQ(dialog.GetText(IDC_COMBO_Z_UNIT), "nm");
+                 EXPECT_TRUE(dialog.Choose(IDC_COMBO_Z_UNIT, "pm"));
                  auto* pTabs = dynamic_cast<CCustomTabCtrl*>(dialog.GetControl(IDC_TAB_HEURISTIC));
                  ASSERT_NE(pTabs, nullptr);
                  const struct
@@ -107,7 +118,8 @@ TEST_F(ForeignFilesChecksTour, TheHeuristicOpensAdvancedPagesReadTheLayoutFromTh
                      EXPECT_FALSE(dialog.IsEnabled(IDC_EDIT_HEURISTIC_ADV_OFFSET)) << page.pszPage;
                      EXPECT_TRUE(dialog.Check(IDC_CHECK_HEURISTIC_USE_DEFAULT, false)) << page.pszPage;
                      EXPECT_TRUE(dialog.Type(IDC_EDIT_HEURISTIC_ADV_OFFSET, page.pszOffset)) << page.pszPage;
-                     EXPECT_EQ(dialog.GetText(IDC_COMBO_HEURISTIC_ADV_TYPE), "Integer (16 bits)") << page.pszPage;
+                     EXPECT_EQ(dialog.GetText(IDC_COMBO_HEURISTIC_ADV_TYPE), "Integer (16 bits)")
+                         << page.pszPage;
                      EXPECT_TRUE(dialog.IsEnabled(IDC_CHECK_HEURISTIC_ADVANCED_BIG_ENDIAN)) << page.pszPage;
                  }
                  // One byte has no byte order.
@@ -137,6 +149,8 @@ TEST_F(ForeignFilesChecksTour, TheHeuristicOpensAdvancedPagesReadTheLayoutFromTh
         ASSERT_EQ(pImage->GetRows(), static_cast<int>(STACK_ROWS));
         ASSERT_EQ(pImage->GetColumns(), static_cast<int>(STACK_COLUMNS));
         EXPECT_DOUBLE_EQ(pImage->m_mxData[STACK_ROWS - 1][STACK_COLUMNS - 1] - pImage->m_mxData[0][0], 37.0);
+        EXPECT_EQ(pImage->GetZAmplitude().GetUnit(), "pm");
+        EXPECT_DOUBLE_EQ(pImage->GetZAmplitude().GetValue("pm"), 37.0);
         firstPixels.insert(pImage->m_mxData[0][0]);
     }
     EXPECT_EQ(firstPixels, (std::set<double>{0.0, 100.0, 200.0})) << WindowTitles();
