@@ -54,7 +54,8 @@ protected:
 } // namespace
 
 // The user types the number of the image to look at: the preview shows that image, and a number
-// beyond the last image shows the last one.
+// beyond the last image shows the last one; the Z amplitude field shows the previewed span unless
+// the user gives an amplitude of their own.
 TEST_F(ForeignFilesChecksTour, AnImageNumberTypedInTheHeuristicOpenPreviewsThatImageOrTheLast)
 {
     ASSERT_TRUE(WriteStack(DataFolder() / "stack.img"));
@@ -75,6 +76,18 @@ TEST_F(ForeignFilesChecksTour, AnImageNumberTypedInTheHeuristicOpenPreviewsThatI
                  EXPECT_FALSE(dialog.Type(IDC_EDIT_IMAGE_INDEX_TO_SEE, "7"));
                  EXPECT_EQ(dialog.GetText(IDC_EDIT_IMAGE_INDEX_TO_SEE), "2");
                  EXPECT_EQ(PreviewedFirstPixel(dialog), 200.0);
+                 // A Z amplitude of the user's own is kept aside while the previewed span shows.
+                 EXPECT_EQ(dialog.GetText(IDC_EDIT_Z_AMP), "37");
+                 EXPECT_FALSE(dialog.IsEnabled(IDC_EDIT_Z_AMP));
+                 EXPECT_TRUE(dialog.Check(IDC_CHECK_CUSTOM_Z_AMPLITUDE, true));
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_Z_AMP, "500"));
+                 EXPECT_TRUE(dialog.Press(IDC_BUTTON_PREVIEW));
+                 EXPECT_EQ(dialog.GetText(IDC_EDIT_Z_AMP), "500");
+                 EXPECT_TRUE(dialog.Check(IDC_CHECK_CUSTOM_Z_AMPLITUDE, false));
+                 EXPECT_EQ(dialog.GetText(IDC_EDIT_Z_AMP), "37");
+                 EXPECT_TRUE(dialog.Check(IDC_CHECK_CUSTOM_Z_AMPLITUDE, true));
+                 EXPECT_EQ(dialog.GetText(IDC_EDIT_Z_AMP), "500");
+                 EXPECT_TRUE(dialog.IsEnabled(IDC_EDIT_Z_AMP));
                  EXPECT_TRUE(dialog.Press(IDCANCEL));
              });
     ASSERT_TRUE(Menu("File/Heuristic Open..."));
