@@ -149,7 +149,8 @@ TEST_F(ForeignFilesChecksTour, TheHeuristicOpensAdvancedPagesReadTheLayoutFromTh
                  EXPECT_TRUE(dialog.Press(IDC_BUTTON_INCREASE_IMAGE_INDEX));
                  EXPECT_EQ(dialog.GetText(IDC_EDIT_IMAGE_INDEX_TO_SEE), "0");
                  EXPECT_EQ(PreviewedFirstPixel(dialog), 0.0);
-                 EXPECT_TRUE(dialog.Press(IDOK));
+                 // Return on a page is the dialog's own: it loads.
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_HEURISTIC_ADV_OFFSET, "4\n"));
              });
     ASSERT_TRUE(Menu("File/Heuristic Open..."));
     std::set<double> firstPixels;
