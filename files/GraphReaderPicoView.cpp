@@ -374,7 +374,10 @@ int CGraphReader::ReadPicoViewSpectroscopyFile(CZoltStream* pStream, CGraphArray
             }
             else
             {
-                const double lfStep = (segments.back().lfFirstX - segments.front().lfFirstX) / longest;
+                // Every segment runs over the X of the curve's first one, as the lines of a
+                // force-distance curve share its axis.
+                const double lfFirstX = segments.front().lfFirstX;
+                const double lfStep = (segments.back().lfFirstX - lfFirstX) / longest;
                 std::vector<double> values;
                 for (int l = 0; bComplete && l < lines; ++l)
                 {
@@ -382,8 +385,7 @@ int CGraphReader::ReadPicoViewSpectroscopyFile(CZoltStream* pStream, CGraphArray
                     values.resize(static_cast<std::size_t>(segment.points));
                     bComplete = pStream->ReadExactly(values.data(), values.size() * sizeof(double));
                     for (int k = 0; bComplete && k < segment.points; ++k)
-                        pCurve->SetPoint(l, k, segment.lfFirstX + k * lfStep,
-                                         values[static_cast<std::size_t>(k)]);
+                        pCurve->SetPoint(l, k, lfFirstX + k * lfStep, values[static_cast<std::size_t>(k)]);
                 }
             }
             if (!bComplete)

@@ -214,13 +214,13 @@ std::vector<CDialog::UnitItem_t> Items()
         {"Edit", "", WS_BORDER | WS_TABSTOP, 80, 172, 50, 12, IDC_EDIT_X_MINIMUM},
         {"Static", "X Amplitude", SS_LEFT, 14, 190, 64, 8, IDC_STATIC_X_AMP},
         {"Edit", "", WS_BORDER | WS_TABSTOP, 80, 188, 50, 12, IDC_EDIT_X_AMP},
-        {"ComboBox", "", CBS_DROPDOWN | WS_TABSTOP, 135, 188, 50, 80, IDC_COMBO_X_UNIT},
+        {"ComboBox", "", CBS_DROPDOWN | CBS_SORT | WS_TABSTOP, 135, 188, 50, 80, IDC_COMBO_X_UNIT},
         {"Static", "Y Amplitude", SS_LEFT, 14, 206, 64, 8, IDC_STATIC_Y_AMP},
         {"Edit", "", WS_BORDER | WS_TABSTOP, 80, 204, 50, 12, IDC_EDIT_Y_AMP},
-        {"ComboBox", "", CBS_DROPDOWN | WS_TABSTOP, 135, 204, 50, 80, IDC_COMBO_Y_UNIT},
+        {"ComboBox", "", CBS_DROPDOWN | CBS_SORT | WS_TABSTOP, 135, 204, 50, 80, IDC_COMBO_Y_UNIT},
         {"Static", "Z Amplitude:", SS_LEFT, 14, 222, 64, 8, IDC_STATIC_Z_AMP},
         {"Edit", "", WS_BORDER | WS_TABSTOP, 80, 220, 50, 12, IDC_EDIT_Z_AMP},
-        {"ComboBox", "", CBS_DROPDOWN | WS_TABSTOP, 135, 220, 50, 80, IDC_COMBO_Z_UNIT},
+        {"ComboBox", "", CBS_DROPDOWN | CBS_SORT | WS_TABSTOP, 135, 220, 50, 80, IDC_COMBO_Z_UNIT},
         {"Button", "", BS_AUTOCHECKBOX | WS_TABSTOP, 190, 221, 12, 10, IDC_CHECK_CUSTOM_Z_AMPLITUDE},
         {"Button", "", BS_OWNERDRAW, 218, 162, 100, 100, IDC_IMAGE},
         {"Button", "<<", WS_TABSTOP, 325, 204, 20, 12, IDC_BUTTON_DECREASE_IMAGE_INDEX},
@@ -785,9 +785,11 @@ void CDialogHeuristicOpen::OnIncreaseIndex()
     SetPreviewIndex((m_iPreviewIndex + 1) % images);
 }
 
-LRESULT CDialogHeuristicOpen::OnNumericChanged(WPARAM wParam, LPARAM /*lParam*/)
+LRESULT CDialogHeuristicOpen::OnNumericChanged(WPARAM /*wParam*/, LPARAM lParam)
 {
-    if (!m_bInitialised || m_bSettingIndex || static_cast<UINT>(wParam) != IDC_EDIT_IMAGE_INDEX_TO_SEE)
+    // The edit that changed comes as the notification's lParam.
+    if (!m_bInitialised || m_bSettingIndex ||
+        reinterpret_cast<const CNumericEdit*>(lParam) != m_arrEdits[EDIT_INDEX].get())
         return 0;
     const int iTyped = ToInt(GetEditValue(EDIT_INDEX));
     if (iTyped == m_iPreviewIndex)

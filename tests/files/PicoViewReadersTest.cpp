@@ -161,14 +161,17 @@ TEST_F(PicoViewReadersTest, SpectroscopyChunksMakeTheSegmentsOfEachCurve)
     {
         const char* pszMode;
         std::string data;
-        // X of the second point of curve 0's first segment, and of curve 1's second point.
+        // X of the second point of curve 0's first segment, of the first point of its second
+        // segment, and of curve 1's second point.
         double lfSecondX;
+        double lfSecondSegmentX;
         double lfOtherSecondX;
     };
     const Case_t cases[] = {
-        // The binary step is (last first X - first first X) / the longest segment: (4 - 1) / 3.
-        {"BINARY", binary, 2.0, 7.0},
-        {"ASCII", ascii, 1.5, 8.0},
+        // The binary step is (last first X - first first X) / the longest segment: (4 - 1) / 3;
+        // every segment starts at the first segment's X.
+        {"BINARY", binary, 2.0, 1.0, 7.0},
+        {"ASCII", ascii, 1.5, 4.0, 8.0},
     };
     for (const Case_t& c : cases)
     {
@@ -185,7 +188,7 @@ TEST_F(PicoViewReadersTest, SpectroscopyChunksMakeTheSegmentsOfEachCurve)
         EXPECT_DOUBLE_EQ(pFirst->GetY(0, 2), 12.0) << c.pszMode;
         EXPECT_DOUBLE_EQ(pFirst->GetY(1, 1), 21.0) << c.pszMode;
         EXPECT_DOUBLE_EQ(pFirst->GetX(0, 1), c.lfSecondX) << c.pszMode;
-        EXPECT_DOUBLE_EQ(pFirst->GetX(1, 0), 4.0) << c.pszMode;
+        EXPECT_DOUBLE_EQ(pFirst->GetX(1, 0), c.lfSecondSegmentX) << c.pszMode;
         EXPECT_DOUBLE_EQ(pSecond->GetY(0, 1), 31.0) << c.pszMode;
         EXPECT_DOUBLE_EQ(pSecond->GetX(0, 1), c.lfOtherSecondX) << c.pszMode;
         EXPECT_EQ(pFirst->GetXUnit(), "\xB5m");

@@ -293,8 +293,8 @@ TEST_F(HeuristicOpenDialogTest, ThePreviewIndexWrapsAroundTheImagesAndTypedIndex
     Click(IDC_BUTTON_INCREASE_IMAGE_INDEX);
     EXPECT_EQ(m_pDialog->GetPreviewIndex(), 0);
     EXPECT_EQ(Value(CDialogHeuristicOpen::EDIT_INDEX), 0.0);
+    // The edit tells the dialog of the change itself.
     m_pDialog->GetEdit(CDialogHeuristicOpen::EDIT_INDEX)->SetValue(7);
-    m_pDialog->SendMessage(WM_NUMERIC_CHANGED, IDC_EDIT_IMAGE_INDEX_TO_SEE, 0);
     EXPECT_EQ(m_pDialog->GetPreviewIndex(), 2);
     EXPECT_EQ(Value(CDialogHeuristicOpen::EDIT_INDEX), 2.0);
     // A file that cannot be opened shows no preview.

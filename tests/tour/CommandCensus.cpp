@@ -58,7 +58,9 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis", ID_FILE_HEURISTICOPEN, CensusKind_e::EXERCISED,
          "HeuristicOpenTour.AFileOfAnUnknownLayoutOpensByTheLayoutTheUserSavesAndThenWithoutTheDialog, "
          "HeuristicOpenTour.ALayoutThatDoesNotFitTheFileKeepsTheDialogOpenAndConfigurationsAreRemoved, "
-         "HeuristicOpenTour.CurvesOfAnUnknownLayoutOpenInCurveWindowsFromRawNumbersAndFromXYText"},
+         "HeuristicOpenTour.CurvesOfAnUnknownLayoutOpenInCurveWindowsFromRawNumbersAndFromXYText, "
+         "ForeignFilesChecksTour.AnImageNumberTypedInTheHeuristicOpenPreviewsThatImageOrTheLast, "
+         "ForeignFilesChecksTour.TheHeuristicOpensAdvancedPagesReadTheLayoutFromTheFilesHeader"},
         // menu File/Open Images as group...
         // menu File/Open Session...
         {"Analysis", ID_FILE_OPEN_SESSION, CensusKind_e::EXERCISED,
