@@ -6,7 +6,6 @@
 #include <functional>
 #include <numbers>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "data/Curve.h"
@@ -14,7 +13,6 @@
 #include "foundation/Measure.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/Menu.h"
-#include "platform/ui/PropertySheet.h"
 #include "resources/Resource.h"
 #include "tour/CurveTour.h"
 #include "tour/TourFiles.h"
@@ -362,26 +360,10 @@ TEST_F(CurveProcessesTour, ARecalibratedCurveTakesTheFactorAndOffsetOfEachAxisIn
     CMDIChildWnd* pSource = WindowTitled("shift.cur");
     ASSERT_NE(pSource, nullptr) << WindowTitles();
     ASSERT_TRUE(Activate(pSource));
-    const std::vector<CMDIChildWnd*> arrBefore = Windows();
-    OnDialog("Recalibrate",
-             [](CTourControls& sheet)
-             {
-                 auto* pSheet = dynamic_cast<CPropertySheet*>(sheet.GetWindow());
-                 ASSERT_NE(pSheet, nullptr);
-                 for (const auto& [pszTab, pszFactor, pszOffset] :
-                      {std::tuple{"X Axis", "2", "5"}, std::tuple{"Y Axis", "10", "1"}})
-                 {
-                     ASSERT_TRUE(ClickTab(pSheet, pszTab));
-                     EXPECT_TRUE(sheet.Type(IDC_RECALIBRATE_FACTOR, pszFactor)) << pszTab;
-                     EXPECT_TRUE(sheet.Type(IDC_RECALIBRATE_OFFSET, pszOffset)) << pszTab;
-                 }
-                 EXPECT_TRUE(sheet.Press(IDOK));
-             });
-    ASSERT_TRUE(Menu("Process/Recalibrate..."));
-    const std::vector<CMDIChildWnd*> arrNew = NewWindows(arrBefore);
-    ASSERT_EQ(arrNew.size(), 1u) << WindowTitles();
-    const CCurve* pRecalibrated = CurveOf(arrNew.front());
-    ASSERT_NE(pRecalibrated, nullptr);
+    OnRecalibrate("2", "5", "10", "1");
+    const CCurve* pRecalibrated = nullptr;
+    CMDIChildWnd* pNew = nullptr;
+    ASSERT_TRUE(OpensOneCurve("Process/Recalibrate...", &pRecalibrated, &pNew));
     EXPECT_NE(pRecalibrated->GetTitle().Find("Recalibrate"), -1) << pRecalibrated->GetTitle().GetString();
     EXPECT_EQ(pRecalibrated->GetXUnit(), CString("nm"));
     EXPECT_EQ(pRecalibrated->GetYUnit(), CString("Hz"));
@@ -395,7 +377,7 @@ TEST_F(CurveProcessesTour, ARecalibratedCurveTakesTheFactorAndOffsetOfEachAxisIn
         }
     EXPECT_NEAR(CurveOf(pSource)->GetX(0, 20), 20.0, 1e-12);
     EXPECT_NEAR(CurveOf(pSource)->GetY(0, 20), FirstSweep(20), 1e-12);
-    CloseAll(arrNew);
+    CloseAll({pNew});
 }
 
 namespace
@@ -430,21 +412,12 @@ TEST_F(CurveProcessesTour, RedimensionResamplesALineLinearlyToTheCountTypedAndNo
     {
         SCOPED_TRACE(test.pszTyped);
         ASSERT_TRUE(Activate(pSource));
-        const std::vector<CMDIChildWnd*> arrBefore = Windows();
         if (test.pszBox)
             OnBox(test.pszBox, IDOK);
-        OnDialog("Redimension",
-                 [&test](CTourControls& dialog)
-                 {
-                     EXPECT_EQ(dialog.GetText(IDC_CURRENT_NUM_POINTS), CString("11"));
-                     EXPECT_TRUE(dialog.Type(IDC_NEW_NUM_POINTS, test.pszTyped));
-                     EXPECT_TRUE(dialog.Press(IDOK));
-                 });
-        ASSERT_TRUE(Menu("Process/Redimension"));
-        const std::vector<CMDIChildWnd*> arrNew = NewWindows(arrBefore);
-        ASSERT_EQ(arrNew.size(), 1u) << WindowTitles();
-        const CCurve* pResampled = CurveOf(arrNew.front());
-        ASSERT_NE(pResampled, nullptr);
+        OnRedimension("11", test.pszTyped);
+        const CCurve* pResampled = nullptr;
+        CMDIChildWnd* pNew = nullptr;
+        ASSERT_TRUE(OpensOneCurve("Process/Redimension", &pResampled, &pNew));
         EXPECT_NE(pResampled->GetTitle().Find("Redimension"), -1) << pResampled->GetTitle().GetString();
         const int nPoints = pResampled->GetNumberOfPoints(0);
         EXPECT_EQ(nPoints, test.nPoints);
@@ -454,7 +427,7 @@ TEST_F(CurveProcessesTour, RedimensionResamplesALineLinearlyToTheCountTypedAndNo
             EXPECT_NEAR(pResampled->GetX(0, i), lfX, 1e-9) << i;
             EXPECT_NEAR(pResampled->GetY(0, i), lfY, 1e-9) << i;
         }
-        CloseAll(arrNew);
+        CloseAll({pNew});
     }
     EXPECT_EQ(CurveOf(pSource)->GetNumberOfPoints(0), 11);
 }

@@ -4,9 +4,12 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <tuple>
 
 #include "data/Curve.h"
 #include "platform/ui/MDIChildWnd.h"
+#include "platform/ui/PropertySheet.h"
+#include "resources/Resource.h"
 #include "view/CurveView.h"
 
 const CCurve* CurveTour::CurveOf(CWnd* pWindow)
@@ -36,6 +39,56 @@ void CurveTour::CloseAll(const std::vector<CMDIChildWnd*>& arrWindows)
         OnBox("Save changes to", IDNO);
         EXPECT_TRUE(CloseWindow(pWindow));
     }
+}
+
+::testing::AssertionResult CurveTour::OpensOneCurve(const std::string& strMenu, const CCurve** ppCurve,
+                                                    CMDIChildWnd** ppWindow)
+{
+    const std::vector<CMDIChildWnd*> arrBefore = Windows();
+    if (::testing::AssertionResult ran = Menu(strMenu); !ran)
+        return ran;
+    const std::vector<CMDIChildWnd*> arrNew = NewWindows(arrBefore);
+    if (arrNew.size() != 1)
+        return ::testing::AssertionFailure()
+               << strMenu << " opened " << arrNew.size() << " windows: " << WindowTitles();
+    *ppCurve = CurveOf(arrNew.front());
+    if (!*ppCurve)
+        return ::testing::AssertionFailure()
+               << strMenu << " opened a window with no curve: " << WindowTitles();
+    if (ppWindow)
+        *ppWindow = arrNew.front();
+    return ::testing::AssertionSuccess();
+}
+
+void CurveTour::OnRecalibrate(const char* pszXFactor, const char* pszXOffset, const char* pszYFactor,
+                              const char* pszYOffset)
+{
+    OnDialog(
+        "Recalibrate",
+        [=](CTourControls& sheet)
+        {
+            auto* pSheet = dynamic_cast<CPropertySheet*>(sheet.GetWindow());
+            ASSERT_NE(pSheet, nullptr);
+            for (const auto& [pszTab, pszFactor, pszOffset] :
+                 {std::tuple{"X Axis", pszXFactor, pszXOffset}, std::tuple{"Y Axis", pszYFactor, pszYOffset}})
+            {
+                ASSERT_TRUE(ClickTab(pSheet, pszTab));
+                EXPECT_TRUE(sheet.Type(IDC_RECALIBRATE_FACTOR, pszFactor)) << pszTab;
+                EXPECT_TRUE(sheet.Type(IDC_RECALIBRATE_OFFSET, pszOffset)) << pszTab;
+            }
+            EXPECT_TRUE(sheet.Press(IDOK));
+        });
+}
+
+void CurveTour::OnRedimension(const char* pszCurrent, const char* pszNew)
+{
+    OnDialog("Redimension",
+             [=](CTourControls& dialog)
+             {
+                 EXPECT_EQ(dialog.GetText(IDC_CURRENT_NUM_POINTS), CString(pszCurrent));
+                 EXPECT_TRUE(dialog.Type(IDC_NEW_NUM_POINTS, pszNew));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
 }
 
 double CurveTour::Number(const CString& strText)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/win/String.h"
@@ -22,6 +23,16 @@ protected:
     static std::vector<CMDIChildWnd*> NewWindows(const std::vector<CMDIChildWnd*>& arrBefore);
     // Closes the windows a command opened, answering that their curves need not be saved.
     void CloseAll(const std::vector<CMDIChildWnd*>& arrWindows);
+    // Runs the command and gives the curve of the one window it opened, and that window in
+    // *ppWindow; a failure names the windows when it opened none, more than one, or one showing
+    // no curve.
+    ::testing::AssertionResult OpensOneCurve(const std::string& strMenu, const CCurve** ppCurve,
+                                             CMDIChildWnd** ppWindow = nullptr);
+    // Recalibrate, when it opens next, takes this factor and offset on the tab of each axis.
+    void OnRecalibrate(const char* pszXFactor, const char* pszXOffset, const char* pszYFactor,
+                       const char* pszYOffset);
+    // Redimension, when it opens next, shows the curve's count of points and takes the new one.
+    void OnRedimension(const char* pszCurrent, const char* pszNew);
     // A number as a dialog's field or a status pane shows it, read whatever the locale; NaN when it
     // is none.
     static double Number(const CString& strText);
