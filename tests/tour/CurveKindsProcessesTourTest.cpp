@@ -252,19 +252,7 @@ TEST_F(CurveKindsProcessesTour, TwoCurvesOfEachKindMergeIntoOneCurveOfTheirFourS
     {
         SCOPED_TRACE(kind.pszKind);
         std::vector<CMDIChildWnd*> arrOpened;
-        for (const char* pszName : {"first.", "second."})
-        {
-            const fs::path file = DataFolder() / (pszName + std::string(kind.pszFile));
-            ASSERT_TRUE(kind.pfnWrite(file)) << file;
-            ASSERT_TRUE(Do("opening " + file.string(),
-                           [this, &file]
-                           {
-                               return App()->OpenDocumentFile(PathText(file))
-                                          ? ::testing::AssertionSuccess()
-                                          : ::testing::AssertionFailure() << "the file did not open";
-                           }));
-            arrOpened.push_back(ActiveWindow());
-        }
+        ASSERT_TRUE(OpenTwoCurves(kind.pfnWrite, kind.pszFile, &arrOpened));
         ASSERT_TRUE(Activate(arrOpened.front()));
         std::vector<CString> arrOffered;
         OnDialog("SPM IMAGE Selection",

@@ -41,6 +41,22 @@ void CurveTour::CloseAll(const std::vector<CMDIChildWnd*>& arrWindows)
     }
 }
 
+::testing::AssertionResult CurveTour::OpenTwoCurves(bool (*pfnWrite)(const std::filesystem::path&),
+                                                    const std::string& strFile,
+                                                    std::vector<CMDIChildWnd*>* pOpened)
+{
+    for (const char* pszName : {"first.", "second."})
+    {
+        const std::filesystem::path file = DataFolder() / (pszName + strFile);
+        if (!pfnWrite(file))
+            return ::testing::AssertionFailure() << file << " could not be written";
+        if (::testing::AssertionResult opened = OpenDocument(file); !opened)
+            return opened;
+        pOpened->push_back(ActiveWindow());
+    }
+    return ::testing::AssertionSuccess();
+}
+
 ::testing::AssertionResult CurveTour::OpensOneCurve(const std::string& strMenu, const CCurve** ppCurve,
                                                     CMDIChildWnd** ppWindow)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ protected:
     static std::vector<CMDIChildWnd*> NewWindows(const std::vector<CMDIChildWnd*>& arrBefore);
     // Closes the windows a command opened, answering that their curves need not be saved.
     void CloseAll(const std::vector<CMDIChildWnd*>& arrWindows);
+    // Writes the curve twice in the data folder, as "first." and "second." before the file's name,
+    // and opens both, their windows in *pOpened in that order.
+    ::testing::AssertionResult OpenTwoCurves(bool (*pfnWrite)(const std::filesystem::path&),
+                                             const std::string& strFile, std::vector<CMDIChildWnd*>* pOpened);
     // Runs the command and gives the curve of the one window it opened, and that window in
     // *ppWindow; a failure names the windows when it opened none, more than one, or one showing
     // no curve.
