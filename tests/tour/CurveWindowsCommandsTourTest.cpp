@@ -198,7 +198,7 @@ protected:
 // a window of the kind; Heuristic Open... opens a text file of numbers as a curve.
 TEST_F(CurveWindowsCommandsTour, EachKindsWindowOpensFilesFromTheBrowserAndByTheirLayout)
 {
-    ASSERT_TRUE(tour_files::WriteBytes(DataFolder() / "pairs.txt", "0, 1, 0, 5\n1, 2, 1, 6\n2, 4, 2, 7\n"));
+    ASSERT_TRUE(tour_files::WriteAsciiPairs(DataFolder() / "pairs.txt"));
     for (const CurveKind_t& kind : CURVE_KINDS)
         ASSERT_TRUE(kind.pfnWrite(DataFolder() / ("other." + std::string(kind.pszExtension))));
     ASSERT_TRUE(StartWithEveryKind());
@@ -219,15 +219,7 @@ TEST_F(CurveWindowsCommandsTour, EachKindsWindowOpensFilesFromTheBrowserAndByThe
         ASSERT_TRUE(CloseWindow(pOther));
 
         ASSERT_TRUE(ShowKind(kind));
-        OnDialog("Heuristic open",
-                 [this](CTourControls& dialog)
-                 {
-                     EXPECT_TRUE(dialog.Type(IDC_EDIT_FILE_NAME, PathText(DataFolder() / "pairs.txt")));
-                     EXPECT_TRUE(dialog.Press(IDC_RADIO_CURVE));
-                     EXPECT_TRUE(dialog.Press(IDC_RADIO_ASCII));
-                     EXPECT_TRUE(dialog.Type(IDC_EDIT_HEADER_SIZE, "0"));
-                     EXPECT_TRUE(dialog.Press(IDOK));
-                 });
+        OnHeuristicOpenAsciiCurve(DataFolder() / "pairs.txt");
         ASSERT_TRUE(Menu("File/Heuristic Open..."));
         CMDIChildWnd* pPairs = WindowTitled("pairs");
         ASSERT_NE(pPairs, nullptr) << WindowTitles();

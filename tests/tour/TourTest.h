@@ -193,6 +193,8 @@ protected:
     void OnDialog(const CString& strCaption, std::function<void(CTourControls&)> handler);
     // The next message box says something that holds the text, and the user answers it.
     void OnBox(const CString& strTextPart, int iAnswer);
+    // Heuristic open, when it opens next, reads the file as a curve of ASCII columns under no header.
+    void OnHeuristicOpenAsciiCurve(const std::filesystem::path& file);
     // The same, and before answering the user does what the box asks of the world outside the
     // program (switches a device off, say).
     void OnBox(const CString& strTextPart, int iAnswer, std::function<void()> fnUserDoes);
