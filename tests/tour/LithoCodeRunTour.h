@@ -3,8 +3,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "foundation/SymbolTable.h"
 #include "litho/LithoCodeManager.h"
@@ -80,6 +82,39 @@ protected:
         SymbolGetValue(pSymbol, &value);
         return ValueGetType(&value) == COMPILER_VALUE_INTEGER ? ValueGetInteger(&value)
                                                               : ValueGetFloat(&value);
+    }
+    // A command of the Run menu and what the run shows when it pauses after it: the lines marked,
+    // x, n where it is named, and the tip.
+    struct CodeStep_t
+    {
+        const char* pszCommand;
+        std::set<int> marked;
+        double x;
+        CRealPoint tip;
+        std::optional<double> n = std::nullopt;
+    };
+    void TakeSteps(const std::vector<CodeStep_t>& steps)
+    {
+        for (const CodeStep_t& step : steps)
+        {
+            SCOPED_TRACE(std::string(step.pszCommand) + " to x = " + std::to_string(step.x));
+            ASSERT_TRUE(Menu(step.pszCommand));
+            ASSERT_TRUE(Idle());
+            EXPECT_TRUE(Marks(step.marked));
+            EXPECT_DOUBLE_EQ(Variable("x"), step.x);
+            if (step.n)
+                EXPECT_DOUBLE_EQ(Variable("n"), *step.n);
+            EXPECT_NEAR(Tip().x, step.tip.x, 1);
+            EXPECT_NEAR(Tip().y, step.tip.y, 1);
+        }
+    }
+    // Restart takes the variables and the marks back to the program's beginning.
+    void Restart()
+    {
+        ASSERT_TRUE(Menu("Run/Restart"));
+        EXPECT_EQ(StatusPane(0), "The next run starts at the beginning of the program");
+        EXPECT_TRUE(Marks({}));
+        EXPECT_DOUBLE_EQ(Variable("x"), 0);
     }
     // The run's marks are posted to the code window: they are waited for.
     ::testing::AssertionResult Marks(const std::set<int>& expected)
