@@ -122,9 +122,7 @@ TEST_F(AcquisitionFaultsTour,
              {
                  CWizardPropertySheet* pSheet = Sheet(sheet);
                  ASSERT_NE(pSheet, nullptr);
-                 ASSERT_TRUE(ReachesStep(pSheet, WIZARD_STEP_INTRO));
-                 ASSERT_TRUE(sheet.Press(ID_WIZNEXT));
-                 ASSERT_TRUE(ReachesStep(pSheet, WIZARD_STEP_HEAD));
+                 ASSERT_TRUE(ReachTheHeadStep(sheet, pSheet));
                  ASSERT_TRUE(sheet.Press(IDC_IMAGE_AFM));
                  ASSERT_TRUE(sheet.Check(IDC_IMAGE_TIP, true));
                  ASSERT_TRUE(sheet.Check(IDC_IMAGE_SAMPLE, false));
