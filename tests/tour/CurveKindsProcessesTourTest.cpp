@@ -460,14 +460,7 @@ TEST_F(CurveKindsProcessesTour, EachKindsDerivativeSettingsChooseTheWindowOfItsD
     {
         SCOPED_TRACE(kind.pszKind);
         ASSERT_TRUE(Activate(kind.pszFile));
-        OnDialog("Derivate Settings",
-                 [](CTourControls& dialog)
-                 {
-                     EXPECT_TRUE(dialog.Press(IDC_RADIO_DERIVATE_POINTS));
-                     EXPECT_TRUE(dialog.Type(IDC_EDIT_DERIVATE_POINTS, "10"));
-                     EXPECT_TRUE(dialog.Press(IDOK));
-                 });
-        ASSERT_TRUE(Menu("Settings/Derivate settings..."));
+        ASSERT_TRUE(ChooseDerivativePoints("10"));
         if (!kind.pszDerivative)
         {
             OnDialog("Derivate Settings",

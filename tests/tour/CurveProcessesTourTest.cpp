@@ -513,14 +513,7 @@ TEST_F(CurveProcessesTour, TheDerivativeSettingsChooseTheWindowOverWhichTheDeriv
     }
 
     // 40 points fit the 100 but not the 21 of the two sweeps, which hold 10 on each side at most.
-    OnDialog("Derivate Settings",
-             [](CTourControls& dialog)
-             {
-                 EXPECT_TRUE(dialog.Press(IDC_RADIO_DERIVATE_POINTS));
-                 EXPECT_TRUE(dialog.Type(IDC_EDIT_DERIVATE_POINTS, "40"));
-                 EXPECT_TRUE(dialog.Press(IDOK));
-             });
-    ASSERT_TRUE(Menu("Settings/Derivate settings..."));
+    ASSERT_TRUE(ChooseDerivativePoints("40"));
     ASSERT_TRUE(Activate("shift.cur"));
     OnBox("Number of points too big. Please change settings", IDOK);
     OnDialog("Derivate Settings", [](CTourControls& dialog) { EXPECT_TRUE(dialog.Press(IDCANCEL)); });

@@ -107,6 +107,18 @@ void CurveTour::OnRedimension(const char* pszCurrent, const char* pszNew)
              });
 }
 
+::testing::AssertionResult CurveTour::ChooseDerivativePoints(const char* pszPoints)
+{
+    OnDialog("Derivate Settings",
+             [pszPoints](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Press(IDC_RADIO_DERIVATE_POINTS));
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_DERIVATE_POINTS, pszPoints));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+    return Menu("Settings/Derivate settings...");
+}
+
 double CurveTour::Number(const CString& strText)
 {
     std::string strValue = strText.GetString();

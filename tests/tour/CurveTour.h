@@ -38,6 +38,8 @@ protected:
                        const char* pszYOffset);
     // Redimension, when it opens next, shows the curve's count of points and takes the new one.
     void OnRedimension(const char* pszCurrent, const char* pszNew);
+    // Settings/Derivate settings... makes the derivative fit its slope over the count of points.
+    ::testing::AssertionResult ChooseDerivativePoints(const char* pszPoints);
     // A number as a dialog's field or a status pane shows it, read whatever the locale; NaN when it
     // is none.
     static double Number(const CString& strText);
