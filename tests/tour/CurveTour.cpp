@@ -1,5 +1,9 @@
 #include "tour/CurveTour.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -117,6 +121,17 @@ void CurveTour::OnRedimension(const char* pszCurrent, const char* pszNew)
                  EXPECT_TRUE(dialog.Press(IDOK));
              });
     return Menu("Settings/Derivate settings...");
+}
+
+void CurveTour::ExpectCopiedAsImageAlone()
+{
+    QClipboard* pClipboard = QGuiApplication::clipboard();
+    pClipboard->clear();
+    ASSERT_TRUE(Menu("Edit/Copy as image"));
+    ASSERT_TRUE(WaitFor("the curve's picture on the clipboard",
+                        [pClipboard] { return !pClipboard->image().isNull(); }));
+    EXPECT_TRUE(pClipboard->text().isEmpty());
+    EXPECT_GT(pClipboard->image().width(), 100);
 }
 
 double CurveTour::Number(const CString& strText)

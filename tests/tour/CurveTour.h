@@ -40,6 +40,8 @@ protected:
     void OnRedimension(const char* pszCurrent, const char* pszNew);
     // Settings/Derivate settings... makes the derivative fit its slope over the count of points.
     ::testing::AssertionResult ChooseDerivativePoints(const char* pszPoints);
+    // Edit/Copy as image puts the front curve's picture, and no numbers, on the clipboard.
+    void ExpectCopiedAsImageAlone();
     // A number as a dialog's field or a status pane shows it, read whatever the locale; NaN when it
     // is none.
     static double Number(const CString& strText);

@@ -24,8 +24,8 @@
 #include "shell/EditToolBarPropertySheet.h"
 #include "shell/ZoltToolBar.h"
 #include "tour/CommandCensus.h"
+#include "tour/CurveTour.h"
 #include "tour/TourFiles.h"
-#include "tour/TourTest.h"
 #include "view/CurveView.h"
 
 namespace fs = std::filesystem;
@@ -61,14 +61,9 @@ constexpr CurveKind_t CURVE_KINDS[] = {
 
 // The commands of the File, Edit and View menus and of the main toolbar that every kind of curve
 // window shares, each run from the window of every kind.
-class CurveWindowsCommandsTour : public TourTest
+class CurveWindowsCommandsTour : public CurveTour
 {
 protected:
-    static const CCurve* CurveOf(CWnd* pWindow)
-    {
-        const auto* pView = dynamic_cast<CCurveView*>(ViewOf(pWindow));
-        return pView ? pView->GetCurve() : nullptr;
-    }
     static double XRange(const CCurve* pCurve)
     {
         constexpr int LINEAR = CCurve::SCALE_LINEAR;
@@ -298,12 +293,7 @@ TEST_F(CurveWindowsCommandsTour, EachKindsWindowCopiesItsCurveAsNumbersAndAsAPic
         ASSERT_TRUE(CloseDiscarding(pPasted));
         ASSERT_TRUE(Activate(pWindow));
 
-        pClipboard->clear();
-        ASSERT_TRUE(Menu("Edit/Copy as image"));
-        ASSERT_TRUE(WaitFor("the curve's picture on the clipboard",
-                            [pClipboard] { return !pClipboard->image().isNull(); }));
-        EXPECT_TRUE(pClipboard->text().isEmpty());
-        EXPECT_GT(pClipboard->image().width(), 100);
+        ASSERT_NO_FATAL_FAILURE(ExpectCopiedAsImageAlone());
     }
 }
 
