@@ -15,6 +15,7 @@
 #include "litho/MainLithoFrame.h"
 #include "litho/run/LithoProgram.h"
 #include "litho/run/LithoThread.h"
+#include "platform/ui/Menu.h"
 #include "tour/LithoDesignTour.h"
 
 // The lithography face's program typed into its code window, applied and run on the simulated
@@ -107,6 +108,29 @@ protected:
             EXPECT_NEAR(Tip().x, step.tip.x, 1);
             EXPECT_NEAR(Tip().y, step.tip.y, 1);
         }
+    }
+    // A program that draws a line, waits ten minutes and draws another: lines 1 to 3 from 0.
+    static constexpr const char* WAIT_BETWEEN_LINES = "begin\n"
+                                                      "  line(begin = (-100, 0), end = (100, 0))\n"
+                                                      "  sleep(milliseconds = 600000)\n"
+                                                      "  line(begin = (0, -300), end = (0, 300))\n"
+                                                      "end\n";
+    // Go, then Pause while that program waits: the wait is cut short, the second line is next and
+    // not drawn.
+    void PauseInTheWait()
+    {
+        ASSERT_TRUE(Menu("Run/Go"));
+        ASSERT_TRUE(
+            WaitFor("the run's wait after the first line",
+                    [] { return Thread()->IsBusy() && Tip().x > 99 && MarkedLines() == std::set<int>{2}; }));
+        EXPECT_EQ(MenuState({"Run", "Pause"}) & MF_CHECKED, 0u);
+        ASSERT_TRUE(Menu("Run/Pause"));
+        EXPECT_EQ(StatusPane(0), "Paused: Go or a step goes on from here");
+        ASSERT_TRUE(Idle());
+        EXPECT_NE(MenuState({"Run", "Pause"}) & MF_CHECKED, 0u);
+        EXPECT_TRUE(Marks({3}));
+        EXPECT_NEAR(Tip().x, 100, 1);
+        EXPECT_NEAR(Tip().y, 0, 1);
     }
     // Restart takes the variables and the marks back to the program's beginning.
     void Restart()

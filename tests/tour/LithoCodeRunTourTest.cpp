@@ -76,27 +76,8 @@ TEST_F(LithoCodeRunTour, GoRunsTheLoopAndTheBlockToTheEndWhereTheLastLineLeavesT
 
 TEST_F(LithoCodeRunTour, PauseStopsARunInItsWaitAndGoGoesOnFromTheMarkedLine)
 {
-    ASSERT_NO_FATAL_FAILURE(StartWithProgram("begin\n"
-                                             "  line(begin = (-100, 0), end = (100, 0))\n"
-                                             "  sleep(milliseconds = 600000)\n"
-                                             "  line(begin = (0, -300), end = (0, 300))\n"
-                                             "end\n"));
-    ASSERT_TRUE(Menu("Run/Go"));
-    ASSERT_TRUE(WaitFor("the run's wait after the first line",
-                        []
-                        {
-                            const CLithoThread* pThread = Thread();
-                            return pThread->IsBusy() && Tip().x > 99 && MarkedLines() == std::set<int>{2};
-                        }));
-    EXPECT_EQ(MenuState({"Run", "Pause"}) & MF_CHECKED, 0u);
-    ASSERT_TRUE(Menu("Run/Pause"));
-    EXPECT_EQ(StatusPane(0), "Paused: Go or a step goes on from here");
-    ASSERT_TRUE(Idle());
-    EXPECT_NE(MenuState({"Run", "Pause"}) & MF_CHECKED, 0u);
-    // The wait was cut short: the second line is next, and not drawn.
-    EXPECT_TRUE(Marks({3}));
-    EXPECT_NEAR(Tip().x, 100, 1);
-    EXPECT_NEAR(Tip().y, 0, 1);
+    ASSERT_NO_FATAL_FAILURE(StartWithProgram(WAIT_BETWEEN_LINES));
+    ASSERT_NO_FATAL_FAILURE(PauseInTheWait());
 
     ASSERT_TRUE(Menu("Run/Go"));
     EXPECT_EQ(StatusPane(0), "");
