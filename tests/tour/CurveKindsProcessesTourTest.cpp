@@ -228,18 +228,16 @@ TEST_F(CurveKindsProcessesTour, EachKindsPowerSpectrumDensityAsksWhenHeightsAreN
                      strPoints = dialog.GetText(IDC_PSD_POINTS);
                      EXPECT_TRUE(dialog.Press(ID_OK));
                  });
-        ASSERT_TRUE(Menu("Process/Power Spectrum Density..."));
+        const CCurve* pDensity = nullptr;
+        CMDIChildWnd* pNew = nullptr;
+        ASSERT_TRUE(OpensOneCurve("Process/Power Spectrum Density...", &pDensity, &pNew));
         EXPECT_EQ(strPoints, CString("10"));
-        const std::vector<CMDIChildWnd*> arrNew = NewWindows(arrBefore);
-        ASSERT_EQ(arrNew.size(), 1u) << WindowTitles();
-        const CCurve* pDensity = CurveOf(arrNew.front());
-        ASSERT_NE(pDensity, nullptr);
         EXPECT_NE(pDensity->GetTitle().Find("PSD from "), -1) << pDensity->GetTitle().GetString();
         ASSERT_EQ(pDensity->GetNumberOfPoints(0), POINTS / 2);
         EXPECT_EQ(pDensity->GetXUnit(), CString(kind.pszDensityXUnit));
         for (const int i : {0, 1, 9})
             EXPECT_NEAR(pDensity->GetX(0, i), i / kind.lfDensityLength, 1e-9) << i;
-        CloseAll(arrNew);
+        CloseAll({pNew});
     }
 }
 

@@ -330,11 +330,9 @@ TEST_F(CurveProcessesTour, ThePowerSpectrumDensityOfASineProfilePeaksAtItsFreque
                  EXPECT_EQ(dialog.GetText(IDC_PSD_POINTS), CString("256"));
                  EXPECT_TRUE(dialog.Press(ID_OK));
              });
-    ASSERT_TRUE(Menu("Process/Power Spectrum Density..."));
-    const std::vector<CMDIChildWnd*> arrNew = NewWindows(arrBefore);
-    ASSERT_EQ(arrNew.size(), 1u) << WindowTitles();
-    const CCurve* pDensity = CurveOf(arrNew.front());
-    ASSERT_NE(pDensity, nullptr);
+    const CCurve* pDensity = nullptr;
+    CMDIChildWnd* pNew = nullptr;
+    ASSERT_TRUE(OpensOneCurve("Process/Power Spectrum Density...", &pDensity, &pNew));
     EXPECT_NE(pDensity->GetTitle().Find("PSD from "), -1) << pDensity->GetTitle().GetString();
     ASSERT_EQ(pDensity->GetNumberOfPoints(0), POINTS / 2);
     EXPECT_NEAR(pDensity->GetX(0, 16), 16.0 / LENGTH, 1e-9);
@@ -347,7 +345,7 @@ TEST_F(CurveProcessesTour, ThePowerSpectrumDensityOfASineProfilePeaksAtItsFreque
     const CMeasure rms = pDensity->GetHeader()->GetMeasure("Miscellaneous", "Total RMS");
     EXPECT_NEAR(rms.GetValue("nm"), std::sqrt(2.0), 1e-5);
     EXPECT_EQ(rms.GetUnit(), CString("nm"));
-    CloseAll(arrNew);
+    CloseAll({pNew});
 }
 
 // Recalibrate with a factor and an offset on each axis: X' = 2 X + 5 nm and Y' = 10 Y + 1 Hz on
