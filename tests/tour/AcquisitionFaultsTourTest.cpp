@@ -62,11 +62,8 @@ void WatchWithdrawal(HWND /*hWnd*/, UINT /*uMsg*/, UINT_PTR /*nIDEvent*/, DWORD 
 TEST_F(AcquisitionFaultsTour, PlaneScanOpensTheLoopAndTheTipInRangeStaysThereUntilTheMotorWithdrawsIt)
 {
     // The shipped "AFM head" approaches with one DC motor.
-    ChooseShippedHead(1);
-    ASSERT_TRUE(Start());
-    ASSERT_TRUE(StartSimulatedAcquisition());
-    auto* pPanel = ShowApproachPanel<CDialogSingleMotor>();
-    ASSERT_NE(pPanel, nullptr) << "View/Approach shows no single-motor panel";
+    CDialogSingleMotor* pPanel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheAfmHeadsPanel(&pPanel));
     const CTourControls panel(pPanel, "the Approach panel");
     const CApproachMotor* pEngine = GetMotor();
     ASSERT_NE(pEngine, nullptr);
