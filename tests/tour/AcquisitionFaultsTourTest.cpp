@@ -62,11 +62,8 @@ void WatchWithdrawal(HWND /*hWnd*/, UINT /*uMsg*/, UINT_PTR /*nIDEvent*/, DWORD 
 TEST_F(AcquisitionFaultsTour, PlaneScanOpensTheLoopAndTheTipInRangeStaysThereUntilTheMotorWithdrawsIt)
 {
     // The shipped "AFM head" approaches with one DC motor.
-    ChooseShippedHead(1);
-    ASSERT_TRUE(Start());
-    ASSERT_TRUE(StartSimulatedAcquisition());
-    auto* pPanel = ShowApproachPanel<CDialogSingleMotor>();
-    ASSERT_NE(pPanel, nullptr) << "View/Approach shows no single-motor panel";
+    CDialogSingleMotor* pPanel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheAfmHeadsPanel(&pPanel));
     const CTourControls panel(pPanel, "the Approach panel");
     const CApproachMotor* pEngine = GetMotor();
     ASSERT_NE(pEngine, nullptr);
@@ -122,9 +119,7 @@ TEST_F(AcquisitionFaultsTour,
              {
                  CWizardPropertySheet* pSheet = Sheet(sheet);
                  ASSERT_NE(pSheet, nullptr);
-                 ASSERT_TRUE(ReachesStep(pSheet, WIZARD_STEP_INTRO));
-                 ASSERT_TRUE(sheet.Press(ID_WIZNEXT));
-                 ASSERT_TRUE(ReachesStep(pSheet, WIZARD_STEP_HEAD));
+                 ASSERT_TRUE(ReachTheHeadStep(sheet, pSheet));
                  ASSERT_TRUE(sheet.Press(IDC_IMAGE_AFM));
                  ASSERT_TRUE(sheet.Check(IDC_IMAGE_TIP, true));
                  ASSERT_TRUE(sheet.Check(IDC_IMAGE_SAMPLE, false));

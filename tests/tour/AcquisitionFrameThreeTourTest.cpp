@@ -27,11 +27,8 @@ TEST_F(AcquisitionFrameThreeTour,
        TheAfmMotorHeadsPanelWithdrawsTheTipApproachesItIntoRangeAndWithdrawsItAgain)
 {
     // The shipped "AFM head" approaches with one DC motor and reads the lever with the laser.
-    ChooseShippedHead(1);
-    ASSERT_TRUE(Start());
-    ASSERT_TRUE(StartSimulatedAcquisition());
-    auto* pPanel = ShowApproachPanel<CDialogSingleMotor>();
-    ASSERT_NE(pPanel, nullptr) << "View/Approach shows no single-motor panel";
+    CDialogSingleMotor* pPanel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheAfmHeadsPanel(&pPanel));
     const CTourControls panel(pPanel, "the Approach panel");
     const CApproachMotor* pEngine = GetMotor();
     ASSERT_NE(pEngine, nullptr);

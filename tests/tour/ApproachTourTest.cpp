@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "acquisition/ApproachMotor.h"
 #include "acquisition/GlobalAccessors.h"
 #include "console/ConsoleAccessors.h"
@@ -20,24 +18,14 @@ namespace
 // the tip to the sample.
 class ApproachTour : public TourTest
 {
-protected:
-    // The shipped head of this index becomes the active one, as the user left it at the last run.
-    void ChooseHead(int iHead) const
-    {
-        std::ofstream user(ProgramFolder() / "Ini" / "Zolt.ini");
-        user << "[Heads]\n\n    Active head: " << iHead << "\n";
-    }
 };
 } // namespace
 
 TEST_F(ApproachTour, TheAfmMotorHeadsPanelOffersTheFullAutomaticApproachAndItsZGainQuestion)
 {
     // The shipped "AFM head" approaches with one DC motor.
-    ChooseHead(1);
-    ASSERT_TRUE(Start());
-    ASSERT_TRUE(StartSimulatedAcquisition());
-    auto* pPanel = ShowApproachPanel<CDialogSingleMotor>();
-    ASSERT_NE(pPanel, nullptr) << "View/Approach shows no single-motor panel";
+    CDialogSingleMotor* pPanel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheAfmHeadsPanel(&pPanel));
     const CTourControls panel(pPanel, "the Approach panel");
     EXPECT_EQ(panel.GetText(IDC_CHECK_FULL_AUTO_APPROACH), "F&ull Auto Approach");
     EXPECT_TRUE(panel.IsEnabled(IDC_BUTTON_STEPFOR));
@@ -82,11 +70,8 @@ TEST_F(ApproachTour, TheInertialHeadsMovePanelApproachesUntilTheButtonIsReleased
 
 TEST_F(ApproachTour, TheAfmMotorHeadsStepsTakeTheTipAwayAndBringItBackStepByStep)
 {
-    ChooseHead(1);
-    ASSERT_TRUE(Start());
-    ASSERT_TRUE(StartSimulatedAcquisition());
-    auto* pPanel = ShowApproachPanel<CDialogSingleMotor>();
-    ASSERT_NE(pPanel, nullptr) << "View/Approach shows no single-motor panel";
+    CDialogSingleMotor* pPanel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheAfmHeadsPanel(&pPanel));
     const CTourControls panel(pPanel, "the Approach panel");
     const CApproachMotor* pEngine = GetMotor();
     ASSERT_NE(pEngine, nullptr);

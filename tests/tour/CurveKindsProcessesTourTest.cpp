@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <iterator>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "curves/CurveDrawingSettings.h"
@@ -142,7 +141,6 @@ TEST_F(CurveKindsProcessesTour, EachKindChangesIntoACurveOfNoKindInAWindowOfItsO
         CMDIChildWnd* pSource = WindowTitled(kind.pszFile);
         ASSERT_NE(pSource, nullptr) << WindowTitles();
         ASSERT_TRUE(Activate(pSource));
-        const std::vector<CMDIChildWnd*> arrBefore = Windows();
         OnDialog("Change Curve type",
                  [&](CTourControls& dialog)
                  {
@@ -151,13 +149,11 @@ TEST_F(CurveKindsProcessesTour, EachKindChangesIntoACurveOfNoKindInAWindowOfItsO
                      EXPECT_TRUE(dialog.IsChecked(IDC_RADIO_CURVE_GC));
                      EXPECT_TRUE(dialog.Press(IDOK));
                  });
-        ASSERT_TRUE(Menu("Process/Change Curve type..."));
-        const std::vector<CMDIChildWnd*> arrNew = NewWindows(arrBefore);
-        ASSERT_EQ(arrNew.size(), 1u) << WindowTitles();
-        const CCurve* pConverted = CurveOf(arrNew.front());
-        ASSERT_NE(pConverted, nullptr);
+        const CCurve* pConverted = nullptr;
+        CMDIChildWnd* pNew = nullptr;
+        ASSERT_TRUE(OpensOneCurve("Process/Change Curve type...", &pConverted, &pNew));
         EXPECT_TRUE(pConverted->IsGenericCurve());
-        EXPECT_NE(Title(arrNew.front()).Find(" :converted to generic curve"), -1) << WindowTitles();
+        EXPECT_NE(Title(pNew).Find(" :converted to generic curve"), -1) << WindowTitles();
         EXPECT_EQ(pConverted->GetXUnit(), CString(kind.pszXUnit));
         EXPECT_EQ(pConverted->GetYUnit(), CString(kind.pszYUnit));
         ASSERT_EQ(pConverted->GetNumberOfLines(), 2);
@@ -167,7 +163,7 @@ TEST_F(CurveKindsProcessesTour, EachKindChangesIntoACurveOfNoKindInAWindowOfItsO
             EXPECT_NEAR(pConverted->GetY(1, i), Sweep(1, i), 1e-12) << i;
         }
         EXPECT_TRUE((CurveOf(pSource)->*kind.pfnIsKind)());
-        CloseAll(arrNew);
+        CloseAll({pNew});
     }
 }
 
@@ -183,7 +179,6 @@ TEST_F(CurveKindsProcessesTour, EachKindsFourierTransformGivesItsFirstSweepsStat
         CMDIChildWnd* pSource = WindowTitled(kind.pszFile);
         ASSERT_NE(pSource, nullptr) << WindowTitles();
         ASSERT_TRUE(Activate(pSource));
-        const std::vector<CMDIChildWnd*> arrBefore = Windows();
         OnDialog("Fourier Transform",
                  [](CTourControls& dialog)
                  {
@@ -193,11 +188,9 @@ TEST_F(CurveKindsProcessesTour, EachKindsFourierTransformGivesItsFirstSweepsStat
                      EXPECT_TRUE(dialog.Press(IDC_BUTTON_CREATE_WINDOW));
                      EXPECT_TRUE(dialog.Press(IDCANCEL));
                  });
-        ASSERT_TRUE(Menu("Process/Fourier Transform..."));
-        const std::vector<CMDIChildWnd*> arrNew = NewWindows(arrBefore);
-        ASSERT_EQ(arrNew.size(), 1u) << WindowTitles();
-        const CCurve* pSpectrum = CurveOf(arrNew.front());
-        ASSERT_NE(pSpectrum, nullptr);
+        const CCurve* pSpectrum = nullptr;
+        CMDIChildWnd* pNew = nullptr;
+        ASSERT_TRUE(OpensOneCurve("Process/Fourier Transform...", &pSpectrum, &pNew));
         ASSERT_EQ(pSpectrum->GetNumberOfPoints(0), POINTS / 2);
         EXPECT_EQ(pSpectrum->GetXUnit(), "{1/" + CString(kind.pszXUnit) + "}");
         for (const int i : {0, 1, 9})
@@ -205,7 +198,7 @@ TEST_F(CurveKindsProcessesTour, EachKindsFourierTransformGivesItsFirstSweepsStat
         // The mean is taken out before the transform.
         EXPECT_NEAR(pSpectrum->GetY(0, 0), 0.0, 1e-6);
         EXPECT_NEAR(CurveOf(pSource)->GetY(0, 20), Sweep(0, 20), 1e-12);
-        CloseAll(arrNew);
+        CloseAll({pNew});
     }
 }
 
@@ -235,18 +228,16 @@ TEST_F(CurveKindsProcessesTour, EachKindsPowerSpectrumDensityAsksWhenHeightsAreN
                      strPoints = dialog.GetText(IDC_PSD_POINTS);
                      EXPECT_TRUE(dialog.Press(ID_OK));
                  });
-        ASSERT_TRUE(Menu("Process/Power Spectrum Density..."));
+        const CCurve* pDensity = nullptr;
+        CMDIChildWnd* pNew = nullptr;
+        ASSERT_TRUE(OpensOneCurve("Process/Power Spectrum Density...", &pDensity, &pNew));
         EXPECT_EQ(strPoints, CString("10"));
-        const std::vector<CMDIChildWnd*> arrNew = NewWindows(arrBefore);
-        ASSERT_EQ(arrNew.size(), 1u) << WindowTitles();
-        const CCurve* pDensity = CurveOf(arrNew.front());
-        ASSERT_NE(pDensity, nullptr);
         EXPECT_NE(pDensity->GetTitle().Find("PSD from "), -1) << pDensity->GetTitle().GetString();
         ASSERT_EQ(pDensity->GetNumberOfPoints(0), POINTS / 2);
         EXPECT_EQ(pDensity->GetXUnit(), CString(kind.pszDensityXUnit));
         for (const int i : {0, 1, 9})
             EXPECT_NEAR(pDensity->GetX(0, i), i / kind.lfDensityLength, 1e-9) << i;
-        CloseAll(arrNew);
+        CloseAll({pNew});
     }
 }
 
@@ -259,19 +250,7 @@ TEST_F(CurveKindsProcessesTour, TwoCurvesOfEachKindMergeIntoOneCurveOfTheirFourS
     {
         SCOPED_TRACE(kind.pszKind);
         std::vector<CMDIChildWnd*> arrOpened;
-        for (const char* pszName : {"first.", "second."})
-        {
-            const fs::path file = DataFolder() / (pszName + std::string(kind.pszFile));
-            ASSERT_TRUE(kind.pfnWrite(file)) << file;
-            ASSERT_TRUE(Do("opening " + file.string(),
-                           [this, &file]
-                           {
-                               return App()->OpenDocumentFile(PathText(file))
-                                          ? ::testing::AssertionSuccess()
-                                          : ::testing::AssertionFailure() << "the file did not open";
-                           }));
-            arrOpened.push_back(ActiveWindow());
-        }
+        ASSERT_TRUE(OpenTwoCurves(kind.pfnWrite, kind.pszFile, &arrOpened));
         ASSERT_TRUE(Activate(arrOpened.front()));
         std::vector<CString> arrOffered;
         OnDialog("SPM IMAGE Selection",
@@ -320,26 +299,10 @@ TEST_F(CurveKindsProcessesTour, EachKindRecalibratedTakesTheFactorAndOffsetOfEac
         CMDIChildWnd* pSource = WindowTitled(kind.pszFile);
         ASSERT_NE(pSource, nullptr) << WindowTitles();
         ASSERT_TRUE(Activate(pSource));
-        const std::vector<CMDIChildWnd*> arrBefore = Windows();
-        OnDialog("Recalibrate",
-                 [](CTourControls& sheet)
-                 {
-                     auto* pSheet = dynamic_cast<CPropertySheet*>(sheet.GetWindow());
-                     ASSERT_NE(pSheet, nullptr);
-                     for (const auto& [pszTab, pszFactor, pszOffset] :
-                          {std::tuple{"X Axis", "2", "5"}, std::tuple{"Y Axis", "10", "1"}})
-                     {
-                         ASSERT_TRUE(ClickTab(pSheet, pszTab));
-                         EXPECT_TRUE(sheet.Type(IDC_RECALIBRATE_FACTOR, pszFactor)) << pszTab;
-                         EXPECT_TRUE(sheet.Type(IDC_RECALIBRATE_OFFSET, pszOffset)) << pszTab;
-                     }
-                     EXPECT_TRUE(sheet.Press(IDOK));
-                 });
-        ASSERT_TRUE(Menu("Process/Recalibrate..."));
-        const std::vector<CMDIChildWnd*> arrNew = NewWindows(arrBefore);
-        ASSERT_EQ(arrNew.size(), 1u) << WindowTitles();
-        const CCurve* pRecalibrated = CurveOf(arrNew.front());
-        ASSERT_NE(pRecalibrated, nullptr);
+        OnRecalibrate("2", "5", "10", "1");
+        const CCurve* pRecalibrated = nullptr;
+        CMDIChildWnd* pNew = nullptr;
+        ASSERT_TRUE(OpensOneCurve("Process/Recalibrate...", &pRecalibrated, &pNew));
         EXPECT_TRUE((pRecalibrated->*kind.pfnIsKind)());
         EXPECT_NE(pRecalibrated->GetTitle().Find("Recalibrate"), -1) << pRecalibrated->GetTitle().GetString();
         EXPECT_EQ(pRecalibrated->GetXUnit(), CString(kind.pszXUnit));
@@ -354,7 +317,7 @@ TEST_F(CurveKindsProcessesTour, EachKindRecalibratedTakesTheFactorAndOffsetOfEac
             }
         EXPECT_NEAR(CurveOf(pSource)->GetX(0, 20), 20.0, 1e-12);
         EXPECT_NEAR(CurveOf(pSource)->GetY(0, 20), Sweep(0, 20), 1e-12);
-        CloseAll(arrNew);
+        CloseAll({pNew});
     }
 }
 
@@ -370,19 +333,10 @@ TEST_F(CurveKindsProcessesTour, EachKindRedimensionedTo41PointsRunsInHalvesBetwe
         CMDIChildWnd* pSource = WindowTitled(kind.pszFile);
         ASSERT_NE(pSource, nullptr) << WindowTitles();
         ASSERT_TRUE(Activate(pSource));
-        const std::vector<CMDIChildWnd*> arrBefore = Windows();
-        OnDialog("Redimension",
-                 [](CTourControls& dialog)
-                 {
-                     EXPECT_EQ(dialog.GetText(IDC_CURRENT_NUM_POINTS), CString("21"));
-                     EXPECT_TRUE(dialog.Type(IDC_NEW_NUM_POINTS, "41"));
-                     EXPECT_TRUE(dialog.Press(IDOK));
-                 });
-        ASSERT_TRUE(Menu("Process/Redimension"));
-        const std::vector<CMDIChildWnd*> arrNew = NewWindows(arrBefore);
-        ASSERT_EQ(arrNew.size(), 1u) << WindowTitles();
-        const CCurve* pResampled = CurveOf(arrNew.front());
-        ASSERT_NE(pResampled, nullptr);
+        OnRedimension("21", "41");
+        const CCurve* pResampled = nullptr;
+        CMDIChildWnd* pNew = nullptr;
+        ASSERT_TRUE(OpensOneCurve("Process/Redimension", &pResampled, &pNew));
         EXPECT_NE(pResampled->GetTitle().Find("Redimension"), -1) << pResampled->GetTitle().GetString();
         EXPECT_EQ(pResampled->GetXUnit(), CString(kind.pszXUnit));
         EXPECT_EQ(pResampled->GetYUnit(), CString(kind.pszYUnit));
@@ -397,7 +351,7 @@ TEST_F(CurveKindsProcessesTour, EachKindRedimensionedTo41PointsRunsInHalvesBetwe
                 EXPECT_NEAR(pResampled->GetY(iLine, j), lfY, 1e-9) << iLine << " " << j;
             }
         EXPECT_EQ(CurveOf(pSource)->GetNumberOfPoints(0), POINTS);
-        CloseAll(arrNew);
+        CloseAll({pNew});
     }
 }
 
@@ -504,14 +458,7 @@ TEST_F(CurveKindsProcessesTour, EachKindsDerivativeSettingsChooseTheWindowOfItsD
     {
         SCOPED_TRACE(kind.pszKind);
         ASSERT_TRUE(Activate(kind.pszFile));
-        OnDialog("Derivate Settings",
-                 [](CTourControls& dialog)
-                 {
-                     EXPECT_TRUE(dialog.Press(IDC_RADIO_DERIVATE_POINTS));
-                     EXPECT_TRUE(dialog.Type(IDC_EDIT_DERIVATE_POINTS, "10"));
-                     EXPECT_TRUE(dialog.Press(IDOK));
-                 });
-        ASSERT_TRUE(Menu("Settings/Derivate settings..."));
+        ASSERT_TRUE(ChooseDerivativePoints("10"));
         if (!kind.pszDerivative)
         {
             OnDialog("Derivate Settings",
@@ -541,7 +488,6 @@ TEST_F(CurveKindsProcessesTour, AnImagesHeightHistogramIsRecalibratedAndResample
 {
     ASSERT_TRUE(tour_files::WritePitsImage(DataFolder() / "pits.stp"));
     ASSERT_TRUE(Start({(DataFolder() / "pits.stp").string()}));
-    std::vector<CMDIChildWnd*> arrBefore = Windows();
     OnDialog("Roughness Analysis",
              [](CTourControls& dialog)
              {
@@ -549,35 +495,17 @@ TEST_F(CurveKindsProcessesTour, AnImagesHeightHistogramIsRecalibratedAndResample
                  EXPECT_TRUE(dialog.Press(IDC_APPLY));
                  EXPECT_TRUE(dialog.Press(IDOK));
              });
-    ASSERT_TRUE(Menu("Process/Roughness Analysis..."));
-    std::vector<CMDIChildWnd*> arrNew = NewWindows(arrBefore);
-    ASSERT_EQ(arrNew.size(), 1u) << WindowTitles();
-    CMDIChildWnd* pHistogram = arrNew.front();
-    ASSERT_NE(CurveOf(pHistogram), nullptr);
-    ASSERT_TRUE(CurveOf(pHistogram)->IsCurveHistogram());
-    ASSERT_EQ(CurveOf(pHistogram)->GetNumberOfPoints(0), 4);
+    const CCurve* pCounts = nullptr;
+    CMDIChildWnd* pHistogram = nullptr;
+    ASSERT_TRUE(OpensOneCurve("Process/Roughness Analysis...", &pCounts, &pHistogram));
+    ASSERT_TRUE(pCounts->IsCurveHistogram());
+    ASSERT_EQ(pCounts->GetNumberOfPoints(0), 4);
 
     ASSERT_TRUE(Activate(pHistogram));
-    arrBefore = Windows();
-    OnDialog("Recalibrate",
-             [](CTourControls& sheet)
-             {
-                 auto* pSheet = dynamic_cast<CPropertySheet*>(sheet.GetWindow());
-                 ASSERT_NE(pSheet, nullptr);
-                 for (const auto& [pszTab, pszFactor, pszOffset] :
-                      {std::tuple{"X Axis", "2", "-0.5"}, std::tuple{"Y Axis", "0.5", "0"}})
-                 {
-                     ASSERT_TRUE(ClickTab(pSheet, pszTab));
-                     EXPECT_TRUE(sheet.Type(IDC_RECALIBRATE_FACTOR, pszFactor)) << pszTab;
-                     EXPECT_TRUE(sheet.Type(IDC_RECALIBRATE_OFFSET, pszOffset)) << pszTab;
-                 }
-                 EXPECT_TRUE(sheet.Press(IDOK));
-             });
-    ASSERT_TRUE(Menu("Process/Recalibrate..."));
-    arrNew = NewWindows(arrBefore);
-    ASSERT_EQ(arrNew.size(), 1u) << WindowTitles();
-    const CCurve* pRecalibrated = CurveOf(arrNew.front());
-    ASSERT_NE(pRecalibrated, nullptr);
+    OnRecalibrate("2", "-0.5", "0.5", "0");
+    const CCurve* pRecalibrated = nullptr;
+    CMDIChildWnd* pNew = nullptr;
+    ASSERT_TRUE(OpensOneCurve("Process/Recalibrate...", &pRecalibrated, &pNew));
     EXPECT_TRUE(pRecalibrated->IsCurveHistogram());
     EXPECT_EQ(pRecalibrated->GetXUnit(), CString("nm"));
     EXPECT_EQ(pRecalibrated->GetYUnit(), CString("events"));
@@ -587,21 +515,12 @@ TEST_F(CurveKindsProcessesTour, AnImagesHeightHistogramIsRecalibratedAndResample
         EXPECT_NEAR(pRecalibrated->GetX(0, i), 0.5 * i - 0.5, 1e-9) << i;
         EXPECT_NEAR(pRecalibrated->GetY(0, i), recalibrated[i], 1e-9) << i;
     }
-    CloseAll(arrNew);
+    CloseAll({pNew});
 
     ASSERT_TRUE(Activate(pHistogram));
-    OnDialog("Redimension",
-             [](CTourControls& dialog)
-             {
-                 EXPECT_EQ(dialog.GetText(IDC_CURRENT_NUM_POINTS), CString("4"));
-                 EXPECT_TRUE(dialog.Type(IDC_NEW_NUM_POINTS, "7"));
-                 EXPECT_TRUE(dialog.Press(IDOK));
-             });
-    ASSERT_TRUE(Menu("Process/Redimension"));
-    arrNew = NewWindows(arrBefore);
-    ASSERT_EQ(arrNew.size(), 1u) << WindowTitles();
-    const CCurve* pResampled = CurveOf(arrNew.front());
-    ASSERT_NE(pResampled, nullptr);
+    OnRedimension("4", "7");
+    const CCurve* pResampled = nullptr;
+    ASSERT_TRUE(OpensOneCurve("Process/Redimension", &pResampled, &pNew));
     ASSERT_EQ(pResampled->GetNumberOfPoints(0), 7);
     const double resampled[7] = {152.0, 76.0, 0.0, 0.0, 0.0, 1972.0, 3944.0};
     for (int j = 0; j < 7; ++j)
@@ -610,5 +529,5 @@ TEST_F(CurveKindsProcessesTour, AnImagesHeightHistogramIsRecalibratedAndResample
         EXPECT_NEAR(pResampled->GetY(0, j), resampled[j], 1e-9) << j;
     }
     EXPECT_EQ(pResampled->GetYUnit(), CString("events"));
-    CloseAll(arrNew);
+    CloseAll({pNew});
 }

@@ -6,7 +6,6 @@
 #include <functional>
 #include <numbers>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "data/Curve.h"
@@ -14,7 +13,6 @@
 #include "foundation/Measure.h"
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/Menu.h"
-#include "platform/ui/PropertySheet.h"
 #include "resources/Resource.h"
 #include "tour/CurveTour.h"
 #include "tour/TourFiles.h"
@@ -332,11 +330,9 @@ TEST_F(CurveProcessesTour, ThePowerSpectrumDensityOfASineProfilePeaksAtItsFreque
                  EXPECT_EQ(dialog.GetText(IDC_PSD_POINTS), CString("256"));
                  EXPECT_TRUE(dialog.Press(ID_OK));
              });
-    ASSERT_TRUE(Menu("Process/Power Spectrum Density..."));
-    const std::vector<CMDIChildWnd*> arrNew = NewWindows(arrBefore);
-    ASSERT_EQ(arrNew.size(), 1u) << WindowTitles();
-    const CCurve* pDensity = CurveOf(arrNew.front());
-    ASSERT_NE(pDensity, nullptr);
+    const CCurve* pDensity = nullptr;
+    CMDIChildWnd* pNew = nullptr;
+    ASSERT_TRUE(OpensOneCurve("Process/Power Spectrum Density...", &pDensity, &pNew));
     EXPECT_NE(pDensity->GetTitle().Find("PSD from "), -1) << pDensity->GetTitle().GetString();
     ASSERT_EQ(pDensity->GetNumberOfPoints(0), POINTS / 2);
     EXPECT_NEAR(pDensity->GetX(0, 16), 16.0 / LENGTH, 1e-9);
@@ -349,7 +345,7 @@ TEST_F(CurveProcessesTour, ThePowerSpectrumDensityOfASineProfilePeaksAtItsFreque
     const CMeasure rms = pDensity->GetHeader()->GetMeasure("Miscellaneous", "Total RMS");
     EXPECT_NEAR(rms.GetValue("nm"), std::sqrt(2.0), 1e-5);
     EXPECT_EQ(rms.GetUnit(), CString("nm"));
-    CloseAll(arrNew);
+    CloseAll({pNew});
 }
 
 // Recalibrate with a factor and an offset on each axis: X' = 2 X + 5 nm and Y' = 10 Y + 1 Hz on
@@ -362,26 +358,10 @@ TEST_F(CurveProcessesTour, ARecalibratedCurveTakesTheFactorAndOffsetOfEachAxisIn
     CMDIChildWnd* pSource = WindowTitled("shift.cur");
     ASSERT_NE(pSource, nullptr) << WindowTitles();
     ASSERT_TRUE(Activate(pSource));
-    const std::vector<CMDIChildWnd*> arrBefore = Windows();
-    OnDialog("Recalibrate",
-             [](CTourControls& sheet)
-             {
-                 auto* pSheet = dynamic_cast<CPropertySheet*>(sheet.GetWindow());
-                 ASSERT_NE(pSheet, nullptr);
-                 for (const auto& [pszTab, pszFactor, pszOffset] :
-                      {std::tuple{"X Axis", "2", "5"}, std::tuple{"Y Axis", "10", "1"}})
-                 {
-                     ASSERT_TRUE(ClickTab(pSheet, pszTab));
-                     EXPECT_TRUE(sheet.Type(IDC_RECALIBRATE_FACTOR, pszFactor)) << pszTab;
-                     EXPECT_TRUE(sheet.Type(IDC_RECALIBRATE_OFFSET, pszOffset)) << pszTab;
-                 }
-                 EXPECT_TRUE(sheet.Press(IDOK));
-             });
-    ASSERT_TRUE(Menu("Process/Recalibrate..."));
-    const std::vector<CMDIChildWnd*> arrNew = NewWindows(arrBefore);
-    ASSERT_EQ(arrNew.size(), 1u) << WindowTitles();
-    const CCurve* pRecalibrated = CurveOf(arrNew.front());
-    ASSERT_NE(pRecalibrated, nullptr);
+    OnRecalibrate("2", "5", "10", "1");
+    const CCurve* pRecalibrated = nullptr;
+    CMDIChildWnd* pNew = nullptr;
+    ASSERT_TRUE(OpensOneCurve("Process/Recalibrate...", &pRecalibrated, &pNew));
     EXPECT_NE(pRecalibrated->GetTitle().Find("Recalibrate"), -1) << pRecalibrated->GetTitle().GetString();
     EXPECT_EQ(pRecalibrated->GetXUnit(), CString("nm"));
     EXPECT_EQ(pRecalibrated->GetYUnit(), CString("Hz"));
@@ -395,7 +375,7 @@ TEST_F(CurveProcessesTour, ARecalibratedCurveTakesTheFactorAndOffsetOfEachAxisIn
         }
     EXPECT_NEAR(CurveOf(pSource)->GetX(0, 20), 20.0, 1e-12);
     EXPECT_NEAR(CurveOf(pSource)->GetY(0, 20), FirstSweep(20), 1e-12);
-    CloseAll(arrNew);
+    CloseAll({pNew});
 }
 
 namespace
@@ -430,21 +410,12 @@ TEST_F(CurveProcessesTour, RedimensionResamplesALineLinearlyToTheCountTypedAndNo
     {
         SCOPED_TRACE(test.pszTyped);
         ASSERT_TRUE(Activate(pSource));
-        const std::vector<CMDIChildWnd*> arrBefore = Windows();
         if (test.pszBox)
             OnBox(test.pszBox, IDOK);
-        OnDialog("Redimension",
-                 [&test](CTourControls& dialog)
-                 {
-                     EXPECT_EQ(dialog.GetText(IDC_CURRENT_NUM_POINTS), CString("11"));
-                     EXPECT_TRUE(dialog.Type(IDC_NEW_NUM_POINTS, test.pszTyped));
-                     EXPECT_TRUE(dialog.Press(IDOK));
-                 });
-        ASSERT_TRUE(Menu("Process/Redimension"));
-        const std::vector<CMDIChildWnd*> arrNew = NewWindows(arrBefore);
-        ASSERT_EQ(arrNew.size(), 1u) << WindowTitles();
-        const CCurve* pResampled = CurveOf(arrNew.front());
-        ASSERT_NE(pResampled, nullptr);
+        OnRedimension("11", test.pszTyped);
+        const CCurve* pResampled = nullptr;
+        CMDIChildWnd* pNew = nullptr;
+        ASSERT_TRUE(OpensOneCurve("Process/Redimension", &pResampled, &pNew));
         EXPECT_NE(pResampled->GetTitle().Find("Redimension"), -1) << pResampled->GetTitle().GetString();
         const int nPoints = pResampled->GetNumberOfPoints(0);
         EXPECT_EQ(nPoints, test.nPoints);
@@ -454,7 +425,7 @@ TEST_F(CurveProcessesTour, RedimensionResamplesALineLinearlyToTheCountTypedAndNo
             EXPECT_NEAR(pResampled->GetX(0, i), lfX, 1e-9) << i;
             EXPECT_NEAR(pResampled->GetY(0, i), lfY, 1e-9) << i;
         }
-        CloseAll(arrNew);
+        CloseAll({pNew});
     }
     EXPECT_EQ(CurveOf(pSource)->GetNumberOfPoints(0), 11);
 }
@@ -540,14 +511,7 @@ TEST_F(CurveProcessesTour, TheDerivativeSettingsChooseTheWindowOverWhichTheDeriv
     }
 
     // 40 points fit the 100 but not the 21 of the two sweeps, which hold 10 on each side at most.
-    OnDialog("Derivate Settings",
-             [](CTourControls& dialog)
-             {
-                 EXPECT_TRUE(dialog.Press(IDC_RADIO_DERIVATE_POINTS));
-                 EXPECT_TRUE(dialog.Type(IDC_EDIT_DERIVATE_POINTS, "40"));
-                 EXPECT_TRUE(dialog.Press(IDOK));
-             });
-    ASSERT_TRUE(Menu("Settings/Derivate settings..."));
+    ASSERT_TRUE(ChooseDerivativePoints("40"));
     ASSERT_TRUE(Activate("shift.cur"));
     OnBox("Number of points too big. Please change settings", IDOK);
     OnDialog("Derivate Settings", [](CTourControls& dialog) { EXPECT_TRUE(dialog.Press(IDCANCEL)); });

@@ -24,8 +24,8 @@
 #include "platform/ui/MDIChildWnd.h"
 #include "platform/ui/Printing.h"
 #include "resources/Resource.h"
+#include "tour/CurveTour.h"
 #include "tour/TourFiles.h"
-#include "tour/TourTest.h"
 #include "view/CurveView.h"
 #include "view/STMView.h"
 
@@ -35,15 +35,9 @@ namespace
 {
 // A curve window's in-place processes of force and I(V) curves, the windows its processes open,
 // and its copies, page set-up and print.
-class CurveToolsThreeTour : public TourTest
+class CurveToolsThreeTour : public CurveTour
 {
 protected:
-    // The curve the window in front shows.
-    static const CCurve* FrontCurve()
-    {
-        const auto* pView = dynamic_cast<CCurveView*>(ActiveView());
-        return pView ? pView->GetCurve() : nullptr;
-    }
     // The command from the menu, with the dialog it opens when a caption is given, and the curve's
     // picture drawn anew after it.
     ::testing::AssertionResult Redrawn(const std::string& strPath, const CString& strDialog = CString(),
@@ -453,12 +447,7 @@ TEST_F(CurveToolsThreeTour, ACurveIsCopiedAsNumbersOrAsAPictureAndPrintedWithinT
     EXPECT_EQ(strText, std::string(FrontCurve()->CopyAsText().GetString()));
     EXPECT_FALSE(pClipboard->image().isNull());
 
-    pClipboard->clear();
-    ASSERT_TRUE(Menu("Edit/Copy as image"));
-    ASSERT_TRUE(WaitFor("the curve's picture on the clipboard",
-                        [pClipboard] { return !pClipboard->image().isNull(); }));
-    EXPECT_TRUE(pClipboard->text().isEmpty());
-    EXPECT_GT(pClipboard->image().width(), 100);
+    ASSERT_NO_FATAL_FAILURE(ExpectCopiedAsImageAlone());
 
     SetPageSetupTestHook(
         [](PAGESETUPDLG* pSetup)

@@ -24,8 +24,8 @@
 #include "shell/EditToolBarPropertySheet.h"
 #include "shell/ZoltToolBar.h"
 #include "tour/CommandCensus.h"
+#include "tour/CurveTour.h"
 #include "tour/TourFiles.h"
-#include "tour/TourTest.h"
 #include "view/CurveView.h"
 
 namespace fs = std::filesystem;
@@ -61,14 +61,9 @@ constexpr CurveKind_t CURVE_KINDS[] = {
 
 // The commands of the File, Edit and View menus and of the main toolbar that every kind of curve
 // window shares, each run from the window of every kind.
-class CurveWindowsCommandsTour : public TourTest
+class CurveWindowsCommandsTour : public CurveTour
 {
 protected:
-    static const CCurve* CurveOf(CWnd* pWindow)
-    {
-        const auto* pView = dynamic_cast<CCurveView*>(ViewOf(pWindow));
-        return pView ? pView->GetCurve() : nullptr;
-    }
     static double XRange(const CCurve* pCurve)
     {
         constexpr int LINEAR = CCurve::SCALE_LINEAR;
@@ -198,7 +193,7 @@ protected:
 // a window of the kind; Heuristic Open... opens a text file of numbers as a curve.
 TEST_F(CurveWindowsCommandsTour, EachKindsWindowOpensFilesFromTheBrowserAndByTheirLayout)
 {
-    ASSERT_TRUE(tour_files::WriteBytes(DataFolder() / "pairs.txt", "0, 1, 0, 5\n1, 2, 1, 6\n2, 4, 2, 7\n"));
+    ASSERT_TRUE(tour_files::WriteAsciiPairs(DataFolder() / "pairs.txt"));
     for (const CurveKind_t& kind : CURVE_KINDS)
         ASSERT_TRUE(kind.pfnWrite(DataFolder() / ("other." + std::string(kind.pszExtension))));
     ASSERT_TRUE(StartWithEveryKind());
@@ -219,15 +214,7 @@ TEST_F(CurveWindowsCommandsTour, EachKindsWindowOpensFilesFromTheBrowserAndByThe
         ASSERT_TRUE(CloseWindow(pOther));
 
         ASSERT_TRUE(ShowKind(kind));
-        OnDialog("Heuristic open",
-                 [this](CTourControls& dialog)
-                 {
-                     EXPECT_TRUE(dialog.Type(IDC_EDIT_FILE_NAME, PathText(DataFolder() / "pairs.txt")));
-                     EXPECT_TRUE(dialog.Press(IDC_RADIO_CURVE));
-                     EXPECT_TRUE(dialog.Press(IDC_RADIO_ASCII));
-                     EXPECT_TRUE(dialog.Type(IDC_EDIT_HEADER_SIZE, "0"));
-                     EXPECT_TRUE(dialog.Press(IDOK));
-                 });
+        OnHeuristicOpenAsciiCurve(DataFolder() / "pairs.txt");
         ASSERT_TRUE(Menu("File/Heuristic Open..."));
         CMDIChildWnd* pPairs = WindowTitled("pairs");
         ASSERT_NE(pPairs, nullptr) << WindowTitles();
@@ -309,12 +296,7 @@ TEST_F(CurveWindowsCommandsTour, EachKindsWindowCopiesItsCurveAsNumbersAndAsAPic
         ASSERT_TRUE(CloseDiscarding(pPasted));
         ASSERT_TRUE(Activate(pWindow));
 
-        pClipboard->clear();
-        ASSERT_TRUE(Menu("Edit/Copy as image"));
-        ASSERT_TRUE(WaitFor("the curve's picture on the clipboard",
-                            [pClipboard] { return !pClipboard->image().isNull(); }));
-        EXPECT_TRUE(pClipboard->text().isEmpty());
-        EXPECT_GT(pClipboard->image().width(), 100);
+        ASSERT_NO_FATAL_FAILURE(ExpectCopiedAsImageAlone());
     }
 }
 

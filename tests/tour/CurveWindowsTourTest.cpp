@@ -62,19 +62,7 @@ TEST_F(CurveWindowsTour, MultipleRecalibrateFromEachKindsWindowScalesEveryChosen
     {
         SCOPED_TRACE(kind.pszExtension);
         std::vector<CMDIChildWnd*> arrOpened;
-        for (const char* pszName : {"first.", "second."})
-        {
-            const fs::path file = DataFolder() / (pszName + std::string(kind.pszExtension));
-            ASSERT_TRUE(kind.pfnWrite(file)) << file;
-            ASSERT_TRUE(Do("opening " + file.string(),
-                           [this, &file]
-                           {
-                               return App()->OpenDocumentFile(PathText(file))
-                                          ? ::testing::AssertionSuccess()
-                                          : ::testing::AssertionFailure() << "the file did not open";
-                           }));
-            arrOpened.push_back(ActiveWindow());
-        }
+        ASSERT_TRUE(OpenTwoCurves(kind.pfnWrite, kind.pszExtension, &arrOpened));
         ASSERT_TRUE(Activate(arrOpened.front()));
         OnDialog("SPM IMAGE Selection",
                  [](CTourControls& select)

@@ -192,7 +192,7 @@ TEST_F(HeuristicOpenTour, ALayoutThatDoesNotFitTheFileKeepsTheDialogOpenAndConfi
 TEST_F(HeuristicOpenTour, CurvesOfAnUnknownLayoutOpenInCurveWindowsFromRawNumbersAndFromXYText)
 {
     ASSERT_TRUE(WriteRawSweeps(DataFolder() / "sweeps.bin"));
-    ASSERT_TRUE(tour_files::WriteBytes(DataFolder() / "pairs.txt", "0, 1, 0, 5\n1, 2, 1, 6\n2, 4, 2, 7\n"));
+    ASSERT_TRUE(tour_files::WriteAsciiPairs(DataFolder() / "pairs.txt"));
     ASSERT_TRUE(Start());
     OnDialog("Heuristic open",
              [this](CTourControls& dialog)
@@ -229,15 +229,7 @@ TEST_F(HeuristicOpenTour, CurvesOfAnUnknownLayoutOpenInCurveWindowsFromRawNumber
         EXPECT_NEAR(pCurve->GetYLine(1)[49], 149.0, 1e-9);
     }
 
-    OnDialog("Heuristic open",
-             [this](CTourControls& dialog)
-             {
-                 EXPECT_TRUE(dialog.Type(IDC_EDIT_FILE_NAME, PathText(DataFolder() / "pairs.txt")));
-                 EXPECT_TRUE(dialog.Press(IDC_RADIO_CURVE));
-                 EXPECT_TRUE(dialog.Press(IDC_RADIO_ASCII));
-                 EXPECT_TRUE(dialog.Type(IDC_EDIT_HEADER_SIZE, "0"));
-                 EXPECT_TRUE(dialog.Press(IDOK));
-             });
+    OnHeuristicOpenAsciiCurve(DataFolder() / "pairs.txt");
     ASSERT_TRUE(Menu("File/Heuristic Open..."));
     CMDIChildWnd* pPairs = WindowTitled("pairs");
     ASSERT_NE(pPairs, nullptr) << WindowTitles();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -69,6 +70,22 @@ protected:
             arrPaths.push_back(PathOf(formula).string());
         }
         return Start(arrPaths);
+    }
+    // On the Simple Flatten page of the sheet: subtract by columns with offsets, after the clicks
+    // the page takes first, and wait while the sheet works out its preview.
+    static void FlattenColumnOffsets(CTourControls& sheet, std::initializer_list<UINT> firstClicks,
+                                     CFlattenPropertySheet** ppSheet)
+    {
+        auto* pSheet = dynamic_cast<CFlattenPropertySheet*>(sheet.GetWindow());
+        ASSERT_TRUE(pSheet && pSheet->GetSimplePage());
+        ASSERT_TRUE(ClickTab(pSheet, "Simple Flatten"));
+        const CTourControls page(pSheet->GetSimplePage(), "the simple page");
+        for (const UINT nClick : firstClicks)
+            EXPECT_TRUE(page.Press(nClick));
+        EXPECT_TRUE(page.Press(IDC_RADIO_DIRECTION_COLUMNS));
+        EXPECT_TRUE(page.Press(IDC_SUBTRACT_OFFSET));
+        EXPECT_TRUE(PumpMessagesUntil([pSheet] { return !pSheet->IsProcessing(); }, WAIT_BOUND_MS));
+        *ppSheet = pSheet;
     }
     static CImageSTM* ImageOf(CWnd* pWindow)
     {
@@ -390,14 +407,8 @@ TEST_F(ImageFiltersTour, MultipleFlattenTakesEachColumnsMeanFromEachChosenImage)
         "Process/Filter/Multiple Flatten...", "Multiple flatten filter",
         [](CTourControls& sheet)
         {
-            auto* pSheet = dynamic_cast<CFlattenPropertySheet*>(sheet.GetWindow());
-            ASSERT_TRUE(pSheet && pSheet->GetSimplePage());
-            ASSERT_TRUE(ClickTab(pSheet, "Simple Flatten"));
-            const CTourControls page(pSheet->GetSimplePage(), "the simple page");
-            EXPECT_TRUE(page.Press(IDC_SUBTRACT_LINE));
-            EXPECT_TRUE(page.Press(IDC_RADIO_DIRECTION_COLUMNS));
-            EXPECT_TRUE(page.Press(IDC_SUBTRACT_OFFSET));
-            EXPECT_TRUE(PumpMessagesUntil([pSheet] { return !pSheet->IsProcessing(); }, WAIT_BOUND_MS));
+            CFlattenPropertySheet* pSheet = nullptr;
+            ASSERT_NO_FATAL_FAILURE(FlattenColumnOffsets(sheet, {IDC_SUBTRACT_LINE}, &pSheet));
             EXPECT_TRUE(sheet.Press(IDOK));
         },
         [](const Formula_t& formula, int r, int c)
@@ -417,13 +428,8 @@ TEST_F(ImageFiltersTour, MultipleFlattensApplyOpensEachResultAndKeepsTheSheetOpe
         "Process/Filter/Multiple Flatten...", "Multiple flatten filter",
         [](CTourControls& sheet)
         {
-            auto* pSheet = dynamic_cast<CFlattenPropertySheet*>(sheet.GetWindow());
-            ASSERT_TRUE(pSheet && pSheet->GetSimplePage());
-            ASSERT_TRUE(ClickTab(pSheet, "Simple Flatten"));
-            const CTourControls page(pSheet->GetSimplePage(), "the simple page");
-            EXPECT_TRUE(page.Press(IDC_RADIO_DIRECTION_COLUMNS));
-            EXPECT_TRUE(page.Press(IDC_SUBTRACT_OFFSET));
-            EXPECT_TRUE(PumpMessagesUntil([pSheet] { return !pSheet->IsProcessing(); }, WAIT_BOUND_MS));
+            CFlattenPropertySheet* pSheet = nullptr;
+            ASSERT_NO_FATAL_FAILURE(FlattenColumnOffsets(sheet, {}, &pSheet));
             EXPECT_TRUE(sheet.IsEnabled(IDHELP));
             EXPECT_TRUE(sheet.Press(CFlattenPropertySheet::ID_APPLY_NOW));
             EXPECT_TRUE(pSheet->GetSafeHwnd() && pSheet->IsWindowVisible()) << "the sheet stays open";

@@ -3,8 +3,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "foundation/SymbolTable.h"
 #include "litho/LithoCodeManager.h"
@@ -13,6 +15,7 @@
 #include "litho/MainLithoFrame.h"
 #include "litho/run/LithoProgram.h"
 #include "litho/run/LithoThread.h"
+#include "platform/ui/Menu.h"
 #include "tour/LithoDesignTour.h"
 
 // The lithography face's program typed into its code window, applied and run on the simulated
@@ -80,6 +83,62 @@ protected:
         SymbolGetValue(pSymbol, &value);
         return ValueGetType(&value) == COMPILER_VALUE_INTEGER ? ValueGetInteger(&value)
                                                               : ValueGetFloat(&value);
+    }
+    // A command of the Run menu and what the run shows when it pauses after it: the lines marked,
+    // x, n where it is named, and the tip.
+    struct CodeStep_t
+    {
+        const char* pszCommand;
+        std::set<int> marked;
+        double x;
+        CRealPoint tip;
+        std::optional<double> n = std::nullopt;
+    };
+    void TakeSteps(const std::vector<CodeStep_t>& steps)
+    {
+        for (const CodeStep_t& step : steps)
+        {
+            SCOPED_TRACE(std::string(step.pszCommand) + " to x = " + std::to_string(step.x));
+            ASSERT_TRUE(Menu(step.pszCommand));
+            ASSERT_TRUE(Idle());
+            EXPECT_TRUE(Marks(step.marked));
+            EXPECT_DOUBLE_EQ(Variable("x"), step.x);
+            if (step.n)
+                EXPECT_DOUBLE_EQ(Variable("n"), *step.n);
+            EXPECT_NEAR(Tip().x, step.tip.x, 1);
+            EXPECT_NEAR(Tip().y, step.tip.y, 1);
+        }
+    }
+    // A program that draws a line, waits ten minutes and draws another: lines 1 to 3 from 0.
+    static constexpr const char* WAIT_BETWEEN_LINES = "begin\n"
+                                                      "  line(begin = (-100, 0), end = (100, 0))\n"
+                                                      "  sleep(milliseconds = 600000)\n"
+                                                      "  line(begin = (0, -300), end = (0, 300))\n"
+                                                      "end\n";
+    // Go, then Pause while that program waits: the wait is cut short, the second line is next and
+    // not drawn.
+    void PauseInTheWait()
+    {
+        ASSERT_TRUE(Menu("Run/Go"));
+        ASSERT_TRUE(
+            WaitFor("the run's wait after the first line",
+                    [] { return Thread()->IsBusy() && Tip().x > 99 && MarkedLines() == std::set<int>{2}; }));
+        EXPECT_EQ(MenuState({"Run", "Pause"}) & MF_CHECKED, 0u);
+        ASSERT_TRUE(Menu("Run/Pause"));
+        EXPECT_EQ(StatusPane(0), "Paused: Go or a step goes on from here");
+        ASSERT_TRUE(Idle());
+        EXPECT_NE(MenuState({"Run", "Pause"}) & MF_CHECKED, 0u);
+        EXPECT_TRUE(Marks({3}));
+        EXPECT_NEAR(Tip().x, 100, 1);
+        EXPECT_NEAR(Tip().y, 0, 1);
+    }
+    // Restart takes the variables and the marks back to the program's beginning.
+    void Restart()
+    {
+        ASSERT_TRUE(Menu("Run/Restart"));
+        EXPECT_EQ(StatusPane(0), "The next run starts at the beginning of the program");
+        EXPECT_TRUE(Marks({}));
+        EXPECT_DOUBLE_EQ(Variable("x"), 0);
     }
     // The run's marks are posted to the code window: they are waited for.
     ::testing::AssertionResult Marks(const std::set<int>& expected)

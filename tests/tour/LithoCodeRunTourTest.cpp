@@ -33,65 +33,28 @@ constexpr int LINE_LAST = 9;
 TEST_F(LithoCodeRunTour, StepsFollowTheLoopAndTheNestedBlockLineByLineAndRestartBeginsAgain)
 {
     ASSERT_NO_FATAL_FAILURE(StartWithProgram(LOOP_AND_BLOCK));
-    const struct
-    {
-        const char* pszCommand;
-        std::set<int> marked;
-        double x;
-        double n;
-        CRealPoint tip;
-    } steps[] = {
+    ASSERT_NO_FATAL_FAILURE(TakeSteps({
         // x = 50 runs; the loop is next.
-        {"Run/Step Into", {LINE_FOR}, 50, 0, CRealPoint(0, 0)},
+        {"Run/Step Into", {LINE_FOR}, 50, CRealPoint(0, 0), 0},
         // The loop runs whole: n one past its end. The nested block is next, which marks nothing.
-        {"Run/Step Into", {}, 350, 4, CRealPoint(0, 0)},
+        {"Run/Step Into", {}, 350, CRealPoint(0, 0), 4},
         // Into the block: its line is drawn at x, its doubling is next.
-        {"Run/Step Into", {LINE_DOUBLE}, 350, 4, CRealPoint(350, 200)},
+        {"Run/Step Into", {LINE_DOUBLE}, 350, CRealPoint(350, 200), 4},
         // The doubling leaves the block: the last line is next.
-        {"Run/Step Into", {LINE_LAST}, 700, 4, CRealPoint(350, 200)},
+        {"Run/Step Into", {LINE_LAST}, 700, CRealPoint(350, 200), 4},
         // The last line ends the program.
-        {"Run/Step Into", {}, 700, 4, CRealPoint(700, -100)},
-    };
-    for (const auto& step : steps)
-    {
-        SCOPED_TRACE(std::string(step.pszCommand) + " to x = " + std::to_string(step.x));
-        ASSERT_TRUE(Menu(step.pszCommand));
-        ASSERT_TRUE(Idle());
-        EXPECT_TRUE(Marks(step.marked));
-        EXPECT_DOUBLE_EQ(Variable("x"), step.x);
-        EXPECT_DOUBLE_EQ(Variable("n"), step.n);
-        EXPECT_NEAR(Tip().x, step.tip.x, 1);
-        EXPECT_NEAR(Tip().y, step.tip.y, 1);
-    }
+        {"Run/Step Into", {}, 700, CRealPoint(700, -100), 4},
+    }));
 
-    // Restart takes the variables and the marks back to the program's beginning.
-    ASSERT_TRUE(Menu("Run/Restart"));
-    EXPECT_EQ(StatusPane(0), "The next run starts at the beginning of the program");
-    EXPECT_TRUE(Marks({}));
-    EXPECT_DOUBLE_EQ(Variable("x"), 0);
+    ASSERT_NO_FATAL_FAILURE(Restart());
     EXPECT_DOUBLE_EQ(Variable("n"), 0);
 
     // Step Over runs the loop and the nested block each as one step.
-    const struct
-    {
-        std::set<int> marked;
-        double x;
-        CRealPoint tip;
-    } overs[] = {
-        {{LINE_FOR}, 50, CRealPoint(700, -100)},
-        {{}, 350, CRealPoint(700, -100)},
-        {{LINE_LAST}, 700, CRealPoint(350, 200)},
-    };
-    for (const auto& step : overs)
-    {
-        SCOPED_TRACE("Step Over to x = " + std::to_string(step.x));
-        ASSERT_TRUE(Menu("Run/Step Over"));
-        ASSERT_TRUE(Idle());
-        EXPECT_TRUE(Marks(step.marked));
-        EXPECT_DOUBLE_EQ(Variable("x"), step.x);
-        EXPECT_NEAR(Tip().x, step.tip.x, 1);
-        EXPECT_NEAR(Tip().y, step.tip.y, 1);
-    }
+    ASSERT_NO_FATAL_FAILURE(TakeSteps({
+        {"Run/Step Over", {LINE_FOR}, 50, CRealPoint(700, -100)},
+        {"Run/Step Over", {}, 350, CRealPoint(700, -100)},
+        {"Run/Step Over", {LINE_LAST}, 700, CRealPoint(350, 200)},
+    }));
 }
 
 TEST_F(LithoCodeRunTour, GoRunsTheLoopAndTheBlockToTheEndWhereTheLastLineLeavesTheTip)
@@ -113,27 +76,8 @@ TEST_F(LithoCodeRunTour, GoRunsTheLoopAndTheBlockToTheEndWhereTheLastLineLeavesT
 
 TEST_F(LithoCodeRunTour, PauseStopsARunInItsWaitAndGoGoesOnFromTheMarkedLine)
 {
-    ASSERT_NO_FATAL_FAILURE(StartWithProgram("begin\n"
-                                             "  line(begin = (-100, 0), end = (100, 0))\n"
-                                             "  sleep(milliseconds = 600000)\n"
-                                             "  line(begin = (0, -300), end = (0, 300))\n"
-                                             "end\n"));
-    ASSERT_TRUE(Menu("Run/Go"));
-    ASSERT_TRUE(WaitFor("the run's wait after the first line",
-                        []
-                        {
-                            const CLithoThread* pThread = Thread();
-                            return pThread->IsBusy() && Tip().x > 99 && MarkedLines() == std::set<int>{2};
-                        }));
-    EXPECT_EQ(MenuState({"Run", "Pause"}) & MF_CHECKED, 0u);
-    ASSERT_TRUE(Menu("Run/Pause"));
-    EXPECT_EQ(StatusPane(0), "Paused: Go or a step goes on from here");
-    ASSERT_TRUE(Idle());
-    EXPECT_NE(MenuState({"Run", "Pause"}) & MF_CHECKED, 0u);
-    // The wait was cut short: the second line is next, and not drawn.
-    EXPECT_TRUE(Marks({3}));
-    EXPECT_NEAR(Tip().x, 100, 1);
-    EXPECT_NEAR(Tip().y, 0, 1);
+    ASSERT_NO_FATAL_FAILURE(StartWithProgram(WAIT_BETWEEN_LINES));
+    ASSERT_NO_FATAL_FAILURE(PauseInTheWait());
 
     ASSERT_TRUE(Menu("Run/Go"));
     EXPECT_EQ(StatusPane(0), "");

@@ -300,34 +300,15 @@ TEST_F(LithoConfigCommandsTour,
                                              "  line(begin = (0, 0), end = (0, x))\n"
                                              "end\n"));
     ASSERT_NO_FATAL_FAILURE(ShowTheStartConfiguration());
-    const struct
-    {
-        const char* pszCommand;
-        std::set<int> marked;
-        double x;
-        CRealPoint tip;
-    } steps[] = {
+    ASSERT_NO_FATAL_FAILURE(TakeSteps({
         {"Run/Step Into", {3}, 100, CRealPoint(0, 0)},
         {"Run/Step Over", {4}, 100, CRealPoint(100, 0)},
         {"Run/Step Into", {5}, 300, CRealPoint(100, 0)},
-    };
-    for (const auto& step : steps)
-    {
-        SCOPED_TRACE(std::string(step.pszCommand) + " to x = " + std::to_string(step.x));
-        ASSERT_TRUE(Menu(step.pszCommand));
-        ASSERT_TRUE(Idle());
-        EXPECT_TRUE(Marks(step.marked));
-        EXPECT_DOUBLE_EQ(Variable("x"), step.x);
-        EXPECT_NEAR(Tip().x, step.tip.x, 1);
-        EXPECT_NEAR(Tip().y, step.tip.y, 1);
-    }
+    }));
 
     // Restart takes the run back to the beginning; Go then runs it whole, the second line ending
     // at (0, 300), and the next run would start again.
-    ASSERT_TRUE(Menu("Run/Restart"));
-    EXPECT_EQ(StatusPane(0), "The next run starts at the beginning of the program");
-    EXPECT_TRUE(Marks({}));
-    EXPECT_DOUBLE_EQ(Variable("x"), 0);
+    ASSERT_NO_FATAL_FAILURE(Restart());
     ASSERT_TRUE(Menu("Run/Go"));
     ASSERT_TRUE(Idle());
     EXPECT_NEAR(Tip().x, 0, 1);
@@ -339,23 +320,9 @@ TEST_F(LithoConfigCommandsTour,
 
 TEST_F(LithoConfigCommandsTour, PauseFromTheConfigurationWindowStopsTheRunInItsWaitAndGoGoesOn)
 {
-    ASSERT_NO_FATAL_FAILURE(StartWithProgram("begin\n"
-                                             "  line(begin = (-100, 0), end = (100, 0))\n"
-                                             "  sleep(milliseconds = 600000)\n"
-                                             "  line(begin = (0, -300), end = (0, 300))\n"
-                                             "end\n"));
+    ASSERT_NO_FATAL_FAILURE(StartWithProgram(WAIT_BETWEEN_LINES));
     ASSERT_NO_FATAL_FAILURE(ShowTheStartConfiguration());
-    ASSERT_TRUE(Menu("Run/Go"));
-    ASSERT_TRUE(WaitFor("the run's wait after the first line", []
-                        { return Thread()->IsBusy() && Tip().x > 99 && MarkedLines() == std::set<int>{2}; }));
-    EXPECT_EQ(MenuState({"Run", "Pause"}) & MF_CHECKED, 0u);
-    ASSERT_TRUE(Menu("Run/Pause"));
-    EXPECT_EQ(StatusPane(0), "Paused: Go or a step goes on from here");
-    ASSERT_TRUE(Idle());
-    EXPECT_NE(MenuState({"Run", "Pause"}) & MF_CHECKED, 0u);
-    EXPECT_TRUE(Marks({3}));
-    EXPECT_NEAR(Tip().x, 100, 1);
-    EXPECT_NEAR(Tip().y, 0, 1);
+    ASSERT_NO_FATAL_FAILURE(PauseInTheWait());
 
     ASSERT_TRUE(Menu("Run/Go"));
     ASSERT_TRUE(Idle());

@@ -39,6 +39,14 @@ protected:
         CDialogSpectroscopyImagingSettings* pBar = GetDialogSpectroscopyImagingSettings();
         return pBar && pBar->IsWindowVisible() ? pBar : nullptr;
     }
+    // The acquisition started on the simulated board, and the bar shown from the Scanning menu.
+    void StartWithBar(CDialogSpectroscopyImagingSettings** ppBar)
+    {
+        ASSERT_TRUE(Start());
+        ASSERT_TRUE(StartSimulatedAcquisition());
+        *ppBar = OpenBar();
+        ASSERT_NE(*ppBar, nullptr) << "the menu showed no spectroscopy imaging bar";
+    }
     // The Topo page's points stepped with its scroll bar, as its edit takes no typing.
     ::testing::AssertionResult StepTopographyPoints(const CTourControls& bar, const CString& strPoints)
     {
@@ -69,10 +77,8 @@ protected:
 // be switched on, and it can again once they stop.
 TEST_F(SpectroscopyChecksTour, TheActiveSwitchIsHeldWhileThermovoltageOrThe3dModesRun)
 {
-    ASSERT_TRUE(Start());
-    ASSERT_TRUE(StartSimulatedAcquisition());
-    CDialogSpectroscopyImagingSettings* pBar = OpenBar();
-    ASSERT_NE(pBar, nullptr) << "the menu showed no spectroscopy imaging bar";
+    CDialogSpectroscopyImagingSettings* pBar = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithBar(&pBar));
     const CTourControls bar(pBar, "the Spectroscopy Imaging bar");
     const auto free = [&] { return bar.IsEnabled(IDC_BUTTON_SPECTROSCOPY_IMAGING_ACTIVE); };
     ASSERT_TRUE(WaitFor("the Active switch free", free));
@@ -132,10 +138,8 @@ TEST_F(SpectroscopyChecksTour, SwitchingTheMapOnTurnsJumpingModePlusOffInTheScan
 // The ramp plot's column keeps its place in the line when the line gets more points.
 TEST_F(SpectroscopyChecksTour, TheRampPlotColumnMovesWithTheTopographyPointsUpdated)
 {
-    ASSERT_TRUE(Start());
-    ASSERT_TRUE(StartSimulatedAcquisition());
-    CDialogSpectroscopyImagingSettings* pBar = OpenBar();
-    ASSERT_NE(pBar, nullptr) << "the menu showed no spectroscopy imaging bar";
+    CDialogSpectroscopyImagingSettings* pBar = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithBar(&pBar));
     const CTourControls bar(pBar, "the Spectroscopy Imaging bar");
     ASSERT_TRUE(ClickTabOf(pBar->GetTabs(), "Topo"));
     ASSERT_TRUE(StepTopographyPoints(bar, "256"));
@@ -165,10 +169,8 @@ TEST_F(SpectroscopyChecksTour, TheRampPlotColumnMovesWithTheTopographyPointsUpda
 // and the map takes their shape.
 TEST_F(SpectroscopyChecksTour, PointsAppliedInTheScanBarWhileTheMapRunsReshapeIt)
 {
-    ASSERT_TRUE(Start());
-    ASSERT_TRUE(StartSimulatedAcquisition());
-    CDialogSpectroscopyImagingSettings* pBar = OpenBar();
-    ASSERT_NE(pBar, nullptr) << "the menu showed no spectroscopy imaging bar";
+    CDialogSpectroscopyImagingSettings* pBar = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithBar(&pBar));
     const CTourControls bar(pBar, "the Spectroscopy Imaging bar");
     ASSERT_TRUE(ClickTabOf(pBar->GetTabs(), "Topo"));
     ASSERT_TRUE(StepTopographyPoints(bar, "32"));

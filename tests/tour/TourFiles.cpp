@@ -295,6 +295,11 @@ bool WriteUnknownRamp(const std::filesystem::path& path)
     return static_cast<bool>(file);
 }
 
+bool WriteAsciiPairs(const std::filesystem::path& path)
+{
+    return WriteBytes(path, "0, 1, 0, 5\n1, 2, 1, 6\n2, 4, 2, 7\n");
+}
+
 bool WriteBytes(const std::filesystem::path& path, const std::string& bytes)
 {
     std::ofstream file(path, std::ios::binary);

@@ -65,6 +65,9 @@ bool WriteBallVolume(const std::filesystem::path& path);
 // A file of no known layout: 256 x 256 little-endian 16-bit values of a ramp, nothing before them
 // (131,072 bytes), as a user's own instrument may leave it.
 bool WriteUnknownRamp(const std::filesystem::path& path);
+// A text file of numbers a microscopist exports: two X and Y pairs a line over three lines, the
+// first pair X = 0, 1, 2 and Y = 1, 2, 4, the second X = 0, 1, 2 and Y = 5, 6, 7.
+bool WriteAsciiPairs(const std::filesystem::path& path);
 // The bytes as they stand, in a file of their own.
 bool WriteBytes(const std::filesystem::path& path, const std::string& bytes);
 // The file's bytes as they stand; none when it cannot be read.

@@ -708,6 +708,19 @@ void TourTest::OnDialog(const CString& strCaption, std::function<void(CTourContr
     m_arrDialogs.push_back({strCaption, std::move(handler)});
 }
 
+void TourTest::OnHeuristicOpenAsciiCurve(const std::filesystem::path& file)
+{
+    OnDialog("Heuristic open",
+             [file](CTourControls& dialog)
+             {
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_FILE_NAME, PathText(file)));
+                 EXPECT_TRUE(dialog.Press(IDC_RADIO_CURVE));
+                 EXPECT_TRUE(dialog.Press(IDC_RADIO_ASCII));
+                 EXPECT_TRUE(dialog.Type(IDC_EDIT_HEADER_SIZE, "0"));
+                 EXPECT_TRUE(dialog.Press(IDOK));
+             });
+}
+
 void TourTest::OnBox(const CString& strTextPart, int iAnswer)
 {
     m_arrBoxes.push_back({strTextPart, iAnswer, nullptr});

@@ -176,6 +176,16 @@ protected:
             return nullptr;
         return pPanel;
     }
+    // Shipped head 1 (the AFM head, one DC motor) chosen, the acquisition started on the simulated
+    // board and View > Approach showing its single-motor panel in *ppPanel.
+    template <class Panel> void StartWithTheAfmHeadsPanel(Panel** ppPanel)
+    {
+        ChooseShippedHead(1);
+        ASSERT_TRUE(Start());
+        ASSERT_TRUE(StartSimulatedAcquisition());
+        *ppPanel = ShowApproachPanel<Panel>();
+        ASSERT_NE(*ppPanel, nullptr) << "View/Approach shows no single-motor panel";
+    }
     // The acquisition face started on the networked board of the loopback, with the simulated
     // unit: the program started, and the board through its boot dialogue.
     ::testing::AssertionResult StartOnTheNetworkedBoard(const CC6678LoopbackBoard& board);
@@ -193,6 +203,8 @@ protected:
     void OnDialog(const CString& strCaption, std::function<void(CTourControls&)> handler);
     // The next message box says something that holds the text, and the user answers it.
     void OnBox(const CString& strTextPart, int iAnswer);
+    // Heuristic open, when it opens next, reads the file as a curve of ASCII columns under no header.
+    void OnHeuristicOpenAsciiCurve(const std::filesystem::path& file);
     // The same, and before answering the user does what the box asks of the world outside the
     // program (switches a device off, say).
     void OnBox(const CString& strTextPart, int iAnswer, std::function<void()> fnUserDoes);

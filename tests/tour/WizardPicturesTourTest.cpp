@@ -67,9 +67,7 @@ TEST_F(WizardSheetTour, TheHeadStepShowsTheChosenHeadTheChangesAndTheScannerAsPi
              {
                  CWizardPropertySheet* pSheet = Sheet(sheet);
                  ASSERT_NE(pSheet, nullptr);
-                 ASSERT_TRUE(ReachesStep(pSheet, WIZARD_STEP_INTRO));
-                 ASSERT_TRUE(sheet.Press(ID_WIZNEXT));
-                 ASSERT_TRUE(ReachesStep(pSheet, WIZARD_STEP_HEAD));
+                 ASSERT_TRUE(ReachTheHeadStep(sheet, pSheet));
                  CWnd* pAFM = sheet.GetControl(IDC_IMAGE_AFM);
                  CWnd* pSTM = sheet.GetControl(IDC_IMAGE_STM);
                  CWnd* pTip = sheet.GetControl(IDC_IMAGE_TIP);

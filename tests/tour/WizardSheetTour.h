@@ -111,10 +111,9 @@ protected:
             },
             PAGE_WAIT_MS);
     }
-    // From the welcome page through the head step: the head's picture chosen, the tip and the
-    // sample left as they are mounted, and Next.
-    static ::testing::AssertionResult PassTheHeadStep(const CTourControls& sheet,
-                                                      CWizardPropertySheet* pSheet, UINT nHead)
+    // From the welcome page to the head step.
+    static ::testing::AssertionResult ReachTheHeadStep(const CTourControls& sheet,
+                                                       CWizardPropertySheet* pSheet)
     {
         if (!ReachesStep(pSheet, WIZARD_STEP_INTRO))
             return ::testing::AssertionFailure() << "the welcome step did not come";
@@ -122,6 +121,15 @@ protected:
             return next;
         if (!ReachesStep(pSheet, WIZARD_STEP_HEAD))
             return ::testing::AssertionFailure() << "the head step did not come";
+        return ::testing::AssertionSuccess();
+    }
+    // From the welcome page through the head step: the head's picture chosen, the tip and the
+    // sample left as they are mounted, and Next.
+    static ::testing::AssertionResult PassTheHeadStep(const CTourControls& sheet,
+                                                      CWizardPropertySheet* pSheet, UINT nHead)
+    {
+        if (::testing::AssertionResult reached = ReachTheHeadStep(sheet, pSheet); !reached)
+            return reached;
         // Each click only once the one before it was taken.
         ::testing::AssertionResult done = sheet.Press(nHead);
         if (done)
