@@ -53,21 +53,13 @@ BOOL CCurveDrawingSettingsPropertySheet::OnInitDialog()
         return TRUE;
     SetDlgItemText(IDOK, "OK");
     SetDlgItemText(IDCANCEL, "Cancel");
-    CRect ok;
-    CRect cancel;
-    pOK->GetWindowRect(&ok);
-    pCancel->GetWindowRect(&cancel);
-    ScreenToClient(&ok);
-    ScreenToClient(&cancel);
+    const CRect ok = ButtonRect(IDOK);
+    const CRect cancel = ButtonRect(IDCANCEL);
     const int b = ok.Width();
     const int top = ok.top;
     const int height = ok.Height();
     auto make = [&](CButton& button, const char* text, int x, int width, UINT nID)
-    {
-        button.Create(text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
-                      CRect(x, top, x + width, top + height), this, nID);
-        button.SetFont(GetFont());
-    };
+    { AddPushButton(button, text, CRect(x, top, x + width, top + height), nID); };
     if (dynamic_cast<CCurvePlotWindow*>(m_pPlot))
     {
         CRect client;

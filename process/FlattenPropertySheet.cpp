@@ -107,20 +107,14 @@ BOOL CFlattenPropertySheet::OnInitDialog()
     if (m_applyAction && pOK && pCancel)
     {
         // OK and Cancel move left to make room: OK, Cancel, Apply, Help, as every standard sheet.
-        CRect ok;
-        CRect cancel;
-        pOK->GetWindowRect(&ok);
-        pCancel->GetWindowRect(&cancel);
-        ScreenToClient(&ok);
-        ScreenToClient(&cancel);
+        const CRect ok = ButtonRect(IDOK);
+        const CRect cancel = ButtonRect(IDCANCEL);
         const int iStep = cancel.left - ok.left;
         pOK->MoveWindow(ok.left - 2 * iStep, ok.top, ok.Width(), ok.Height());
         pCancel->MoveWindow(cancel.left - 2 * iStep, cancel.top, cancel.Width(), cancel.Height());
-        const auto Make = [&](CButton& button, const char* pszText, int iLeft, UINT nID)
-        {
-            button.Create(pszText, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
-                          CRect(iLeft, cancel.top, iLeft + cancel.Width(), cancel.bottom), this, nID);
-            button.SetFont(GetFont());
+        const auto Make = [&](CButton& button, const char* pszText, int iLeft, UINT nID) {
+            AddPushButton(button, pszText, CRect(iLeft, cancel.top, iLeft + cancel.Width(), cancel.bottom),
+                          nID);
         };
         Make(m_buttonApply, "&Apply", cancel.left - iStep, ID_APPLY_NOW);
         Make(m_buttonHelp, "Help", cancel.left, IDHELP);

@@ -2,6 +2,7 @@
 
 #include "foundation/Logger.h"
 #include "foundation/ZoltMessages.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ControlMessages.h"
 #include "platform/ui/DC.h"
 #include "resources/Resource.h"
@@ -41,6 +42,23 @@ BOOL CZoltPropertySheet::PreTranslateMessage(MSG* pMsg)
 {
     RelayEvent(pMsg);
     return CPropertySheet::PreTranslateMessage(pMsg);
+}
+
+CRect CZoltPropertySheet::ButtonRect(UINT nID) const
+{
+    CRect rect(0, 0, 0, 0);
+    if (const CWnd* pButton = GetDlgItem(static_cast<int>(nID)))
+    {
+        pButton->GetWindowRect(&rect);
+        ScreenToClient(&rect);
+    }
+    return rect;
+}
+
+void CZoltPropertySheet::AddPushButton(CButton& button, const char* pszText, const CRect& rect, UINT nID)
+{
+    button.Create(pszText, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, rect, this, nID);
+    button.SetFont(GetFont());
 }
 
 BOOL CZoltPropertySheet::OnInitDialog()

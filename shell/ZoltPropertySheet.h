@@ -7,6 +7,8 @@
 #include "shell/TabControlPageInterface.h"
 #include "shell/ToolTipInterface.h"
 
+class CButton;
+
 // The base of the program's property sheets: logs every command with symbolic names, owns a
 // tooltip, and keeps a set of blocked pages that a click on their tab cannot select (the tab
 // jumps back to the page that was active); runs image processes in the background. GUI thread only.
@@ -33,6 +35,10 @@ public:
     BOOL IsPageBlocked(int nPage) const { return m_setBlockedPages.count(nPage) ? TRUE : FALSE; }
 
 protected:
+    // One of the sheet's buttons, in the sheet's client coordinates; empty when it has none.
+    CRect ButtonRect(UINT nID) const;
+    // A push button of the sheet's own beside its standard ones, in the sheet's font.
+    void AddPushButton(CButton& button, const char* pszText, const CRect& rect, UINT nID);
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
     // The framework's colours, then the tab page's (CTabControlPageInterface).
     HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);

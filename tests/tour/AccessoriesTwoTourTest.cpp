@@ -251,7 +251,9 @@ TEST_F(AccessoriesTwoTour,
         ASSERT_TRUE(Menu(pszItem));
         EXPECT_EQ(pBar->IsWindowVisible() != FALSE, bShown) << pszItem;
         if (!bShown)
+        {
             ASSERT_TRUE(Menu(pszItem));
+        }
         EXPECT_TRUE(pBar->IsWindowVisible()) << pszItem;
     }
     auto* pControllerBar = dynamic_cast<CDialogCAL9500*>(Bar(ID_CAL9500));
@@ -291,7 +293,9 @@ TEST_F(AccessoriesTwoTour, TheChillerRegulatesOnTheHeadChassisOfAMultiplePiezomo
     auto* pChillerBar = dynamic_cast<CDialogMinichiller*>(Bar(ID_MINICHILLER));
     ASSERT_NE(pChillerBar, nullptr);
     if (!pChillerBar->IsWindowVisible())
+    {
         ASSERT_TRUE(Menu("View/Minichiller"));
+    }
     CTourControls bar(pChillerBar, "the chiller's bar");
     EXPECT_EQ(bar.GetItems(IDC_COMBO_MINICHILLER_SOURCE),
               (std::vector<CString>{"Minichiller", "Head Chassis"}));

@@ -100,9 +100,13 @@ TEST_F(AnalysisToolsFiveTour, TinyFlatAndOneColumnImagesGoThroughEveryAnalysisDi
                          EXPECT_TRUE(dialog.Press(IDC_BUTTON_FRACTAL_ANALYSIS));
                      }
                      if (dialog.IsEnabled(IDC_BUTTON_CREATE_CENTER_MAP))
+                     {
                          EXPECT_TRUE(dialog.Press(IDC_BUTTON_CREATE_CENTER_MAP));
+                     }
                      if (dialog.IsEnabled(ID_FLOODING_LOAD))
+                     {
                          EXPECT_TRUE(dialog.Press(ID_FLOODING_LOAD));
+                     }
                      EXPECT_TRUE(dialog.Press(IDC_FLOODING_BUTTON_EXIT));
                  });
         EXPECT_TRUE(Menu("Process/Flooding..."));

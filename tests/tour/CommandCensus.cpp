@@ -1369,7 +1369,8 @@ const std::vector<CensusRow_t>& CommandCensus()
         {"Analysis/IDR_CURVE", ID_CURVE_ZOOM, CensusKind_e::EXERCISED,
          "CurveWindowsTour.EachKindsWindowReversesSmoothsAndResetsItsCurveAndOpensItsConversions"},
         // menu Settings/Drawing settings... and a toolbar button
-        {"Analysis/IDR_CURVE", ID_CURVE_DRAWINGSETTINGS, CensusKind_e::TRIGGERED, ""},
+        {"Analysis/IDR_CURVE", ID_CURVE_DRAWINGSETTINGS, CensusKind_e::EXERCISED,
+         "CurveKindsProcessesTour.ACurveOfNoKindsDrawingSettingsTakeTheValuesOffItsAxis"},
         // menu Settings/Derivate settings...
         {"Analysis/IDR_CURVE", ID_CURVE_DERIVATESETTINGS, CensusKind_e::EXERCISED,
          "CurveProcessesTour.TheDerivativeSettingsChooseTheWindowOverWhichTheDerivativeFitsItsSlope"},

@@ -160,10 +160,14 @@ TEST_F(CurveEdgeCasesTour, OnePointAndFlatCurvesGoThroughEveryCommandOfTheirWind
             ASSERT_TRUE(Menu(command.arrPath));
             // An image of one row may well show a single colour.
             if (Windows().size() > nWindows)
+            {
                 EXPECT_TRUE(WaitForPicture(ActiveView(), "the curve's result",
                                            [](const TourPicture_t& shown) { return !shown.IsEmpty(); }));
+            }
             if (bOnePoint && command.bFailsOnOnePoint)
+            {
                 EXPECT_EQ(Windows().size(), nWindows) << WindowTitles();
+            }
             else if (command.nNewPoints > 0)
             {
                 ASSERT_GT(Windows().size(), nWindows) << WindowTitles();

@@ -15,6 +15,7 @@
 #include "platform/ui/PropertySheet.h"
 #include "platform/ui/View.h"
 #include "resources/Resource.h"
+#include "tour/CommandCensus.h"
 #include "tour/CurveTour.h"
 #include "tour/TourFiles.h"
 
@@ -30,6 +31,39 @@ class CurveKindsProcessesTour : public CurveTour
 protected:
     // Every kind's file written and opened, each in a window of its kind.
     ::testing::AssertionResult OpenEveryKind();
+    // The front curve's Drawing settings with the values of its axis shown or not, from its menu.
+    ::testing::AssertionResult ShowAxisValues(bool bShown)
+    {
+        OnDialog("Drawing Settings",
+                 [bShown](CTourControls& sheet)
+                 {
+                     EXPECT_TRUE(ClickTab(dynamic_cast<CPropertySheet*>(sheet.GetWindow()),
+                                          "Scale && axis settings"));
+                     EXPECT_TRUE(sheet.Check(IDC_CHECK_SHOW_VALUES, bShown));
+                     EXPECT_TRUE(sheet.Press(IDOK));
+                 });
+        return Menu("Settings/Drawing settings...");
+    }
+    static bool AxisValuesShown()
+    {
+        const CCurve* pCurve = FrontCurve();
+        const CCurveDrawingSettings* pSettings = pCurve ? pCurve->GetDrawingSettings() : nullptr;
+        const CCurveScaleSettings* pScale = pSettings ? pSettings->GetScaleSettings(0) : nullptr;
+        return pScale && pScale->AreValuesShown();
+    }
+    // The values taken off the axis of the curve in the window, and its picture redrawn without them.
+    void TakeTheAxisValuesOff(CMDIChildWnd* pWindow)
+    {
+        ASSERT_TRUE(Activate(pWindow));
+        TourPicture_t opened;
+        ASSERT_TRUE(WaitForPicture(ViewOf(pWindow), "the curve", ShowsSomething, &opened));
+        EXPECT_TRUE(AxisValuesShown());
+        ASSERT_TRUE(ShowAxisValues(false));
+        EXPECT_FALSE(AxisValuesShown());
+        EXPECT_TRUE(WaitForPicture(ViewOf(pWindow), "the curve without the values of its axis",
+                                   [&opened](const TourPicture_t& now)
+                                   { return ShowsSomething(now) && !(now == opened); }));
+    }
 };
 
 struct Kind_t
@@ -399,52 +433,36 @@ TEST_F(CurveKindsProcessesTour, AHistogramsMeasurePointReadsThePointUnderTheMous
 // again.
 TEST_F(CurveKindsProcessesTour, EachKindsDrawingSettingsTakeTheValuesOffItsAxisInItsPicture)
 {
-    const auto showValues = [this](bool bShown)
-    {
-        OnDialog("Drawing Settings",
-                 [bShown](CTourControls& sheet)
-                 {
-                     EXPECT_TRUE(ClickTab(dynamic_cast<CPropertySheet*>(sheet.GetWindow()),
-                                          "Scale && axis settings"));
-                     EXPECT_TRUE(sheet.Check(IDC_CHECK_SHOW_VALUES, bShown));
-                     EXPECT_TRUE(sheet.Press(IDOK));
-                 });
-        return Menu("Settings/Drawing settings...");
-    };
-    const auto valuesShown = []
-    {
-        const CCurve* pCurve = FrontCurve();
-        const CCurveDrawingSettings* pSettings = pCurve ? pCurve->GetDrawingSettings() : nullptr;
-        const CCurveScaleSettings* pScale = pSettings ? pSettings->GetScaleSettings(0) : nullptr;
-        return pScale && pScale->AreValuesShown();
-    };
     ASSERT_TRUE(OpenEveryKind());
     for (const Kind_t& kind : KINDS)
     {
         SCOPED_TRACE(kind.pszKind);
         CMDIChildWnd* pWindow = WindowTitled(kind.pszFile);
         ASSERT_NE(pWindow, nullptr) << WindowTitles();
-        ASSERT_TRUE(Activate(pWindow));
-        TourPicture_t opened;
-        ASSERT_TRUE(WaitForPicture(ViewOf(pWindow), "the curve", ShowsSomething, &opened));
-        EXPECT_TRUE(valuesShown());
-        ASSERT_TRUE(showValues(false));
-        EXPECT_FALSE(valuesShown());
-        EXPECT_TRUE(WaitForPicture(ViewOf(pWindow), "the curve without the values of its axis",
-                                   [&opened](const TourPicture_t& now)
-                                   { return ShowsSomething(now) && !(now == opened); }));
+        ASSERT_NO_FATAL_FAILURE(TakeTheAxisValuesOff(pWindow));
         if (!kind.pszDerivative)
             continue;
         ASSERT_TRUE(Menu(std::vector<std::string>{"Display", kind.pszDerivative}));
         ASSERT_TRUE(FrontCurve()->IsDerivateState());
-        EXPECT_FALSE(valuesShown()) << "the derivative";
-        ASSERT_TRUE(showValues(true));
-        EXPECT_TRUE(valuesShown()) << "the derivative";
+        EXPECT_FALSE(AxisValuesShown()) << "the derivative";
+        ASSERT_TRUE(ShowAxisValues(true));
+        EXPECT_TRUE(AxisValuesShown()) << "the derivative";
         ASSERT_TRUE(ToolBarButton(ID_CURVE_SHOW_NORMAL));
         ASSERT_TRUE(FrontCurve()->IsNormalState());
-        EXPECT_TRUE(valuesShown()) << "the curve again";
+        EXPECT_TRUE(AxisValuesShown()) << "the curve again";
         EXPECT_NEAR(FrontCurve()->GetY(1, 20), Sweep(1, 20), 1e-12);
     }
+}
+
+// A curve of no kind takes the values off its axis from its own Drawing settings as well.
+TEST_F(CurveKindsProcessesTour, ACurveOfNoKindsDrawingSettingsTakeTheValuesOffItsAxis)
+{
+    ASSERT_TRUE(tour_files::WriteGenericCurve(DataFolder() / "plain.gen.cur"));
+    ASSERT_TRUE(Start({(DataFolder() / "plain.gen.cur").string()}));
+    CMDIChildWnd* pWindow = WindowTitled("plain.gen.cur");
+    ASSERT_NE(pWindow, nullptr) << WindowTitles();
+    ASSERT_EQ(CensusWindow(ViewOf(pWindow)), "Analysis/IDR_CURVE");
+    TakeTheAxisValuesOff(pWindow);
 }
 
 // The derivative settings chosen in each kind's window: ten points put the window [15, 20] round

@@ -100,7 +100,9 @@ TEST_F(CurveLevelPagesTour, TheLevelTabSwitchesTheFZSheetAndExtraSettingsSetAtom
         return extra.IsEnabled(IDC_RADIO_CURVE_ACQ_POINT_USE_LAYER);
     };
     if (GetTopo()->GetSize() == 0.0)
+    {
         EXPECT_FALSE(UpdatedEnabled()) << "the acquisition points are offered for a scan of size 0";
+    }
     const CTourControls scanBar(GetTopoDlgBar(), CTopoDlgBar::CAPTION);
     ASSERT_TRUE(scanBar.Type(IDC_EDIT_TOPO_SIZE, "500"));
     ASSERT_TRUE(scanBar.Press(IDSEND));
@@ -227,7 +229,9 @@ TEST_F(CurveLevelPagesTour, TheCurvesTabsImageChoiceSavesTheRunAsAnImageThatOpen
         IDC_CHECK_V4_CURVES, IDC_CHECK_V4_AVERAGE, IDC_CHECK_V4_3DMODES, IDC_CHECK_V4_LITHOCURVES};
     for (const UINT nCheck : arrOtherViews)
         if (page.GetControl(nCheck))
+        {
             ASSERT_TRUE(page.Check(nCheck, false));
+        }
     ASSERT_TRUE(page.Press(IDC_BUTTON_DA_CURVES_DO_IT));
     ASSERT_TRUE(WaitFor("the three curves of the simulated board",
                         [&page] { return page.GetText(IDC_BUTTON_DA_CURVES_DO_IT) == "Do FZ"; }));

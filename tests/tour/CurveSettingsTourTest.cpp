@@ -261,7 +261,9 @@ TEST_F(CurveSettingsTour, ARunStoppedAfterTwoCurvesKeepsAndAveragesTheTwoThatCam
     for (const UINT nID : {IDC_CHECK_V2_CURVES, IDC_CHECK_V2_AVERAGE, IDC_CHECK_V3_CURVES,
                            IDC_CHECK_V3_AVERAGE, IDC_CHECK_V4_CURVES, IDC_CHECK_V4_AVERAGE})
         if (curves.GetControl(nID) && curves.GetControl(nID)->IsWindowVisible())
+        {
             ASSERT_TRUE(curves.Check(nID, false));
+        }
     OnBox("Saved successfully", IDOK);
     ASSERT_TRUE(curves.Press(IDC_BUTTON_SAVEALL));
     const std::vector<std::string> arrSaved = FilesIn(saved);
@@ -756,7 +758,9 @@ TEST_F(CurveSettingsTour, TheSettingsPageShowsTheTotalTimeAndSpeedOfWhatIsTyped)
         ASSERT_NE(pFrame, nullptr);
         const CTourControls settings(pFrame->GetKindPage(), "the settings page");
         if (c.iKind == CURVE_KIND_FZ)
+        {
             ASSERT_TRUE(settings.Check(IDC_CHECK_FZ_IV, false));
+        }
         else
         {
             ASSERT_TRUE(settings.Press(IDC_IV_FORWARD));
@@ -764,7 +768,9 @@ TEST_F(CurveSettingsTour, TheSettingsPageShowsTheTotalTimeAndSpeedOfWhatIsTyped)
         }
         ASSERT_TRUE(settings.Check(IDC_CHECK_RECOVER_ENABLE, c.pszRecoverMs != nullptr));
         if (c.pszRecoverMs)
+        {
             ASSERT_TRUE(settings.Type(IDC_EDIT_FZ_RECOVER_TIME, c.pszRecoverMs));
+        }
         ASSERT_TRUE(settings.Type(IDC_EDIT_FZ_NUMBER, c.pszCurves));
         ASSERT_TRUE(settings.Choose(IDC_VIEWER_COMBO_FZ_POINTS, c.pszPoints));
         ASSERT_TRUE(settings.Type(IDC_EDIT_FZ_SAMPLES, c.pszSamples));

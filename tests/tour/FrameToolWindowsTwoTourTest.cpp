@@ -151,7 +151,9 @@ TEST_F(FrameToolWindowsTwoTour, EachToolWindowOpensFromItsMenuHearsTheBroadcasts
                                 return row.bStaysMade ? pWnd && !pWnd->IsWindowVisible() : pWnd == nullptr;
                             }));
         if (!row.bStaysMade)
+        {
             EXPECT_FALSE(IsRelayed(hWindow, hParentFrame));
+        }
         EXPECT_FALSE(MenuState(MenuPath(row.pszMenu)) & MF_CHECKED);
     }
 }

@@ -159,12 +159,14 @@ TEST_F(ImageCommandsTour, RealSizeFitsTheViewToTheImagesPixelsAndRestoresAMaximi
     {
         SCOPED_TRACE(bMaximised ? "maximised" : "as it opened");
         if (bMaximised)
+        {
             ASSERT_TRUE(Do("the window's maximise button",
                            [pWindow]
                            {
                                pWindow->ShowWindow(SW_SHOWMAXIMIZED);
                                return ::testing::AssertionSuccess();
                            }));
+        }
         ASSERT_FALSE(fits());
         ASSERT_TRUE(Menu("Window/Real Size"));
         EXPECT_TRUE(WaitFor("the view at the image's size", fits));

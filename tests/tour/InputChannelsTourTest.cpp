@@ -27,7 +27,9 @@ TEST_F(InputChannelsTour, AnOffsetTypedOnAPageReachesTheUnitAtItsCodeAndTheTuneO
     CDialogInputChannels* pBar = pFrame->m_pDialogInputChannels;
     ASSERT_NE(pBar, nullptr);
     if (!pBar->IsWindowVisible())
+    {
         ASSERT_TRUE(Menu("View/Inputs"));
+    }
     CDialogPageInputChannel* pPage = pBar->GetPage(0);
     ASSERT_NE(pPage, nullptr);
     CTourControls page(pPage, "Channel 1");

@@ -236,7 +236,9 @@ TEST_F(IsoSurfaceTour, TheInitialIsoValueSetInTheSettingsSheetHoldsForGridsOpene
                  bFound = sheet.GetControl(IDC_EDIT_INITIAL_ISOVALUE) != nullptr &&
                           sheet.GetControl(IDC_EDIT_INITIAL_ISOVALUE)->IsWindowVisible();
                  if (bFound)
+                 {
                      EXPECT_TRUE(sheet.Type(IDC_EDIT_INITIAL_ISOVALUE, "0.35"));
+                 }
                  EXPECT_TRUE(sheet.Press(IDOK));
              });
     ASSERT_TRUE(Menu("File/Representation Settings..."));

@@ -104,7 +104,9 @@ protected:
             EXPECT_TRUE(Marks(step.marked));
             EXPECT_DOUBLE_EQ(Variable("x"), step.x);
             if (step.n)
+            {
                 EXPECT_DOUBLE_EQ(Variable("n"), *step.n);
+            }
             EXPECT_NEAR(Tip().x, step.tip.x, 1);
             EXPECT_NEAR(Tip().y, step.tip.y, 1);
         }

@@ -233,7 +233,9 @@ TEST_F(LiveViewsThreeTour, TheAutoScaleButtonsOfTheGeneralScreenAndOfAChannelsVi
     const auto viewer = []
     { return dynamic_cast<CParentChannelsView*>(GetMainDAFrame()->GetChannelViewer(1)); };
     if (!viewer() || !viewer()->GetParentFrame()->IsWindowVisible())
+    {
         ASSERT_TRUE(ToolBarButton(ID_CHANNELS_SHOW_CHN_VIEWER1));
+    }
     ASSERT_TRUE(WaitFor("the first channels viewer shown",
                         [&] { return viewer() && viewer()->GetParentFrame()->IsWindowVisible(); }));
     CParentChannelsView* pViewer = viewer();
@@ -242,7 +244,9 @@ TEST_F(LiveViewsThreeTour, TheAutoScaleButtonsOfTheGeneralScreenAndOfAChannelsVi
     CDialogViewerSettings* pSettingsBar = GetDialogViewerSettings();
     ASSERT_NE(pSettingsBar, nullptr);
     if (!pSettingsBar->IsWindowVisible())
+    {
         ASSERT_TRUE(Menu("View/Viewer Settings"));
+    }
     const CTourControls settings(pSettingsBar, CDialogViewerSettings::CAPTION);
     ASSERT_TRUE(settings.Choose(IDC_COMBO_VS_GENERAL_WINDOW, "1st"));
     ASSERT_TRUE(settings.Choose(IDC_COMBO_VS_VIEW_INDEX, "1"));
@@ -273,7 +277,9 @@ TEST_F(LiveViewsThreeTour, TheAutoScaleButtonsOfTheGeneralScreenAndOfAChannelsVi
         // The Viewer Settings bar, showing the window's first view, follows its range.
         ASSERT_TRUE(settings.Choose(IDC_COMBO_VS_GENERAL_WINDOW, window.pBarWindow));
         if (settings.IsEnabled(IDC_COMBO_VS_VIEW_INDEX))
+        {
             ASSERT_TRUE(settings.Choose(IDC_COMBO_VS_VIEW_INDEX, "1"));
+        }
         ASSERT_TRUE(controls.Type(window.nEdit, "1000\n"));
         EXPECT_DOUBLE_EQ(pSlot->m_lfRange, 1000.0);
         EXPECT_DOUBLE_EQ(pSettingsBar->GetRangeEdit(0)->GetValue(), 1000.0);

@@ -200,7 +200,9 @@ TEST_F(MoviesThreeTour, TheOtherFiltersOfTheProcessMenuEachOpenACopyWithTheirFil
         EXPECT_NE(Title(ActiveWindow()).Find(c.pszProcess), -1) << Title(ActiveWindow()).GetString();
         ASSERT_EQ(pCopy->GetNumberOfFilters(), c.iKind ? 1 : 0);
         if (c.iKind)
+        {
             EXPECT_EQ(pCopy->GetFilters()[0]->GetType(), c.iKind);
+        }
         EXPECT_TRUE(c.ok(pCopy));
     }
     EXPECT_EQ(dynamic_cast<CMovView*>(ViewOf(pSource))->GetMovie()->GetNumberOfFilters(), 0)

@@ -348,7 +348,9 @@ TEST_F(PanelSettingsTour, TheCommentTypedInTheBarIsInTheNextSavedImagesHeaderAnd
     ASSERT_TRUE(WaitFor("the second save", [&] { return FilesIn(saved).size() > arrFirst.size(); }));
     for (const std::string& strName : FilesIn(saved))
         if (std::find(arrFirst.begin(), arrFirst.end(), strName) == arrFirst.end())
+        {
             EXPECT_EQ(CString(SavedComment(saved / strName).c_str()).Trim(), "") << strName;
+        }
     Finish();
 }
 

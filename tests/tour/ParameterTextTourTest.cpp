@@ -181,7 +181,9 @@ TEST_F(ParameterTextTour, AMoviesParameterTextShowsTheLineOfItsWordFileForEachFr
     for (int frame = 0; frame < 3; ++frame)
     {
         if (frame > 0)
+        {
             ASSERT_TRUE(Menu("Display/Frame Up"));
+        }
         TourPicture_t shown;
         EXPECT_TRUE(WaitForPicture(
             pView, "the frame's word in red",

@@ -148,7 +148,9 @@ TEST_F(PhotodiodeTour, ClosingTheWindowDuringATuneGivesTheThreadBackToTheScan)
         ASSERT_EQ(pThread->GetAction(), THREAD_DO_PHOTODIODE_TUNE);
         ASSERT_TRUE(WaitFor("the tune's readings", [&] { return window.IsEnabled(IDC_CHECK_TUNE); }));
         if (bByCommand)
+        {
             ASSERT_TRUE(Menu("View/Photodiode"));
+        }
         else
             ASSERT_TRUE(CloseWindow(pWindow));
         EXPECT_TRUE(WaitFor("the window gone", [&] { return Window() == nullptr; })) << bByCommand;

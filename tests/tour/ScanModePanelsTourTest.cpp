@@ -93,7 +93,9 @@ TEST_F(ScanModePanelsTour, The3dModesBarSweepsTheBiasOverZAndTheBoardTakesTheMod
     EXPECT_TRUE(pBar->ValidateValue("Initial Column", iPoints - 1));
     // Manual position: column and line apply with no axis on the raster.
     if (bar.IsChecked(IDC_BUTTON_3DMODES_AUTO))
+    {
         ASSERT_TRUE(bar.Press(IDC_BUTTON_3DMODES_AUTO));
+    }
     EXPECT_EQ(pBar->GetAcquisitionColumn(), iPoints - 1);
     EXPECT_TRUE(bar.IsEnabled(IDC_EDIT_3DMODES_CUSTOM_LINE));
     // Half the points per line: the point keeps its place in the image.

@@ -321,7 +321,9 @@ TEST_F(ScanModesTwoTour, The3dModesAcquisitionPointIsMarkedOnTheGeneralScreenAsI
     ASSERT_TRUE(bar.Choose(IDC_COMBO_FAST_SCAN_CHANNEL, "Bias"));
     ASSERT_TRUE(bar.Choose(IDC_COMBO_SLOW_SCAN_CHANNEL, "Z"));
     if (bar.IsChecked(IDC_BUTTON_3DMODES_AUTO))
+    {
         ASSERT_TRUE(bar.Press(IDC_BUTTON_3DMODES_AUTO));
+    }
     ASSERT_TRUE(bar.Type(IDC_EDIT_3DMODES_CUSTOM_COLUMN, "12\n"));
     ASSERT_TRUE(bar.Type(IDC_EDIT_3DMODES_CUSTOM_LINE, "34\n"));
     EXPECT_EQ(pLayer->GetColumn(), 12);

@@ -214,7 +214,9 @@ TEST_F(SettingsPanelsThreeTour,
     CMainDAFrame* pFrame = App()->GetMainDAFrame();
     CZoltDialogBar* pFeedbackBar = pFrame->GetViewBar(ID_CONTROLLER);
     if (!pFeedbackBar || !pFeedbackBar->IsWindowVisible())
+    {
         ASSERT_TRUE(Menu("View/Feedback"));
+    }
     pFeedbackBar = pFrame->GetViewBar(ID_CONTROLLER);
     ASSERT_NE(pFeedbackBar, nullptr);
     const CTourControls feedback(pFeedbackBar, CDialogFeedback::CAPTION);

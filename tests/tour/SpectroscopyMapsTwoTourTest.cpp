@@ -579,7 +579,9 @@ protected:
         ASSERT_TRUE(Menu(filters.pszReverse));
         EXPECT_TRUE(curvesAre([](int c, int r, int k) { return -Textured(c, r, k); }));
         if (filters.bCits)
+        {
             EXPECT_TRUE(Shown(Map()) == fresh);
+        }
         else
             EXPECT_TRUE(WaitForPicture(Map(), "the curves turned over",
                                        [&](const TourPicture_t& shown) { return !(shown == fresh); }));
@@ -683,11 +685,15 @@ TEST_F(SpectroscopyMapsTwoTour, TheLiveMapsToolbarShowsEachRampAndRedrawsWithEac
         // What the offset filter shows depends on the rows acquired before the stop (a loaded
         // machine gets few, and the map can then look as before): that filter is checked toggled.
         if (nID != ID_SPECTROSCOPY_IMAGING_ACQUISITION_FILTER_INPUT_CHANNEL_OFFSET)
+        {
             EXPECT_TRUE(WaitForPicture(ViewOf(pLive), "the map redrawn",
                                        [&before](const TourPicture_t& shown) { return !(shown == before); }));
+        }
         if (nID == ID_SPECTROSCOPY_ADQ_FORWARD_RAMP_BACKWARD ||
             nID == ID_SPECTROSCOPY_ADQ_FORWARD_RAMP_FORWARD)
+        {
             EXPECT_TRUE(ButtonChecked(nID));
+        }
         else
             EXPECT_NE(ButtonChecked(nID), bWasChecked);
     }

@@ -107,7 +107,9 @@ TEST_F(ViewBarTicksTour, EveryBarOfTheViewMenuIsTickedWhileItShowsAndOnlyThen)
         for (int iClick = 0; iClick < 2; ++iClick)
         {
             if (iClick == 1)
+            {
                 ASSERT_TRUE(Menu(arrPath));
+            }
             const CZoltDialogBar* pBar = pFrame->GetViewBar(nID);
             arrShown[iClick] = pBar && pBar->IsWindowVisible();
             EXPECT_EQ((MenuState(arrPath) & MF_CHECKED) != 0, arrShown[iClick]) << strItem;

@@ -303,7 +303,9 @@ TEST_F(WindowsGenericCommandsTour, TheFaceItemsOfEachWindowSwitchTheFaceAndTheWi
         const bool bAcquisition = strItem == "Mode/Acquisition";
         // A window without a Mode menu offers the face on its main toolbar.
         if (MenuState({"Mode", bAcquisition ? "Acquisition" : "Lithography"}) >= 0)
+        {
             ASSERT_TRUE(Menu(strItem));
+        }
         else
             ASSERT_TRUE(ToolBarButton(bAcquisition ? ID_DATA_ADQUISITION : ID_LITHOGRAPHY));
         ASSERT_TRUE(
@@ -418,8 +420,10 @@ TEST_F(WindowsGenericCommandsTour, TheImageWindowCopiesItsPictureItsRecordingAnd
         if (iCopyHeight == 0)
             iCopyHeight = pClipboard->image().height();
         else if (strItem == "Edit/Copy With Scale")
+        {
             EXPECT_GT(pClipboard->image().height(), iCopyHeight)
                 << "the scale's labels stand above and below";
+        }
     }
 }
 
