@@ -26,6 +26,14 @@ long long ResidentBytes()
 }
 } // namespace
 
+// The address sanitizer holds freed blocks back (256 MB by default) before their memory serves
+// again, so how much of it the memory bounds below counted depended on the cases run before them in
+// the same process: a small quarantine leaves the program's own memory to be measured.
+extern "C" const char* __asan_default_options()
+{
+    return "quarantine_size_mb=8";
+}
+
 class RemoteHostilePeerTest : public RemoteServerTest
 {
 protected:
@@ -82,9 +90,7 @@ TEST_F(RemoteHostilePeerTest, LongLinesToAClientThatNeverReadsDropItAtTheByteBou
     EXPECT_TRUE(
         LogContains("bytes of commands wait: the unfinished line is dropped and the client disconnected"));
     // The two queues hold at most their bound each; the copies of the lines and answers on their
-    // way and the sanitizers' quarantine of freed blocks come on top, and how full that quarantine
-    // already is depends on the cases the same run made before (one CI run measured 12.1 times the
-    // bound). Unbounded queues grow past 270 MB.
+    // way and the sanitizer's small quarantine come on top. Unbounded queues grow past 270 MB.
     EXPECT_LT(ResidentBytes() - llBefore, 13 * REMOTE_MAX_QUEUED_BYTES);
 }
 
